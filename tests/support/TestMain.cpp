@@ -1,0 +1,20 @@
+// Test main: every test program runs against its own temporary home, so no
+// test ever reads or writes the user's real settings, databases or rations.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/TestEnv.h"
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    ruvtest::TestEnv::setUp(home.path());
+    QApplication app(argc, argv);
+    ruvtest::TestEnv::initApplication();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
