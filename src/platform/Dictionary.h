@@ -1,0 +1,177 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+// Insertion-ordered map: iteration follows the order in which keys were first
+// added; removing a key keeps the order of the others. Lookups are hashed, and
+// removal is amortised constant time (removed slots are compacted lazily), so
+// filtering thousands of candidate rations stays linear.
+template <typename K, typename V>
+class Dictionary
+{
+public:
+    using value_type = std::pair<K, V>;
+
+    qsizetype Count() const { return m_live; }
+    bool isEmpty() const { return m_live == 0; }
+
+    bool Exists(const K &key) const { return m_index.contains(key); }
+
+    // Adds a new key; adding a key that exists already is a failure.
+    void Add(const K &key, V value)
+    {
+        if (m_index.contains(key))
+            throw std::logic_error("Dictionary: key already exists");
+        m_index.insert(key, qsizetype(m_slots.size()));
+        m_slots.push_back(Slot{std::pair<K, V>(key, std::move(value)), true});
+        ++m_live;
+    }
+
+    // Sets the value of a key, adding it at the end when new.
+    void Set(const K &key, V value)
+    {
+        auto it = m_index.constFind(key);
+        if (it == m_index.cend())
+            Add(key, std::move(value));
+        else
+            m_slots[size_t(*it)].kv.second = std::move(value);
+    }
+
+    // The value of an existing key; a missing key is a failure.
+    V &Item(const K &key)
+    {
+        auto it = m_index.constFind(key);
+        if (it == m_index.cend())
+            throw std::out_of_range("Dictionary: key not found");
+        return m_slots[size_t(*it)].kv.second;
+    }
+    const V &Item(const K &key) const { return const_cast<Dictionary *>(this)->Item(key); }
+
+    // The value of a key, or nothing.
+    std::optional<V> value(const K &key) const
+    {
+        auto it = m_index.constFind(key);
+        if (it == m_index.cend())
+            return std::nullopt;
+        return m_slots[size_t(*it)].kv.second;
+    }
+
+    // Removes a key; a missing key is a failure, as with the scripting dictionary.
+    void Remove(const K &key)
+    {
+        auto it = m_index.find(key);
+        if (it == m_index.end())
+            throw std::out_of_range("Dictionary: key not found");
+        Slot &s = m_slots[size_t(*it)];
+        s.live = false;
+        s.kv = std::pair<K, V>();
+        m_index.erase(it);
+        --m_live;
+        if (m_slots.size() > 32 && size_t(m_live) * 2 < m_slots.size())
+            compact();
+    }
+
+    void RemoveAll()
+    {
+        m_slots.clear();
+        m_index.clear();
+        m_live = 0;
+    }
+
+    // Keys and values in insertion order.
+    std::vector<K> Keys() const
+    {
+        std::vector<K> out;
+        out.reserve(size_t(m_live));
+        for (const Slot &s : m_slots)
+            if (s.live)
+                out.push_back(s.kv.first);
+        return out;
+    }
+    std::vector<V> Items() const
+    {
+        std::vector<V> out;
+        out.reserve(size_t(m_live));
+        for (const Slot &s : m_slots)
+            if (s.live)
+                out.push_back(s.kv.second);
+        return out;
+    }
+
+    // The entry at a position (0-based) in insertion order.
+    const value_type &at(qsizetype pos) const
+    {
+        compactConst();
+        return m_slots.at(size_t(pos)).kv;
+    }
+
+    // Range-for over live entries, in insertion order.
+    template <typename SlotIt, typename Ref>
+    class Iter
+    {
+    public:
+        Iter(SlotIt it, SlotIt end) : m_it(it), m_end(end) { skip(); }
+        Ref operator*() const { return m_it->kv; }
+        auto operator->() const { return &m_it->kv; }
+        Iter &operator++()
+        {
+            ++m_it;
+            skip();
+            return *this;
+        }
+        bool operator!=(const Iter &o) const { return m_it != o.m_it; }
+        bool operator==(const Iter &o) const { return m_it == o.m_it; }
+
+    private:
+        void skip()
+        {
+            while (m_it != m_end && !m_it->live)
+                ++m_it;
+        }
+        SlotIt m_it, m_end;
+    };
+
+private:
+    struct Slot
+    {
+        std::pair<K, V> kv;
+        bool live = false;
+    };
+
+public:
+    using iterator = Iter<typename std::vector<Slot>::iterator, value_type &>;
+    using const_iterator = Iter<typename std::vector<Slot>::const_iterator, const value_type &>;
+    iterator begin() { return iterator(m_slots.begin(), m_slots.end()); }
+    iterator end() { return iterator(m_slots.end(), m_slots.end()); }
+    const_iterator begin() const { return const_iterator(m_slots.cbegin(), m_slots.cend()); }
+    const_iterator end() const { return const_iterator(m_slots.cend(), m_slots.cend()); }
+
+private:
+    void compact()
+    {
+        std::vector<Slot> kept;
+        kept.reserve(size_t(m_live));
+        for (Slot &s : m_slots)
+            if (s.live)
+                kept.push_back(std::move(s));
+        m_slots = std::move(kept);
+        m_index.clear();
+        for (size_t i = 0; i < m_slots.size(); ++i)
+            m_index.insert(m_slots[i].kv.first, qsizetype(i));
+    }
+    void compactConst() const
+    {
+        if (qsizetype(m_slots.size()) != m_live)
+            const_cast<Dictionary *>(this)->compact();
+    }
+
+    std::vector<Slot> m_slots;
+    QHash<K, qsizetype> m_index;
+    qsizetype m_live = 0;
+};
