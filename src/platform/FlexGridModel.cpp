@@ -1,0 +1,742 @@
+#include "platform/FlexGridModel.h"
+
+#include <QFont>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+bool FlexCellStyle::operator==(const FlexCellStyle &o) const
+{
+    return bold == o.bold && fontSize == o.fontSize && foreColor == o.foreColor
+        && backColor == o.backColor && alignment == o.alignment && pictureId == o.pictureId
+        && pictureAlignment == o.pictureAlignment && borderTopColor == o.borderTopColor
+        && borderTopWidth == o.borderTopWidth && borderBottomColor == o.borderBottomColor
+        && borderBottomWidth == o.borderBottomWidth;
+}
+
+FlexGridModel::FlexGridModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_styleTable.push_back(FlexCellStyle());
+    // A new grid, like the control it stands for, has 2 columns and 2 rows with one fixed each.
+    setCols(2);
+    setRows(2);
+}
+
+FlexGridModel::~FlexGridModel() = default;
+
+// ---------------------------------------------------------------- Qt model
+
+int FlexGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rows();
+}
+
+int FlexGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : cols();
+}
+
+QVariant FlexGridModel::data(const QModelIndex &index, int role) const
+{
+    const int r = index.row();
+    const int c = index.column();
+    if (!inRange(r, c))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(r, c);
+    case Qt::EditRole:
+    case RawTextRole:
+        return text(r, c);
+    case Qt::TextAlignmentRole: {
+        const FlexCellStyle s = cellStyle(r, c);
+        return QVariant::fromValue(s.alignment ? s.alignment : colAlignment(c));
+    }
+    case Qt::FontRole: {
+        const FlexCellStyle s = cellStyle(r, c);
+        if (!s.bold && s.fontSize <= 0)
+            return {};
+        QFont f;
+        f.setBold(s.bold);
+        if (s.fontSize > 0)
+            f.setPointSize(s.fontSize);
+        return f;
+    }
+    case BoldRole:
+        return cellStyle(r, c).bold;
+    case Qt::ForegroundRole: {
+        const QColor col = cellStyle(r, c).foreColor;
+        return col.isValid() ? QVariant(col) : QVariant();
+    }
+    case Qt::BackgroundRole: {
+        const QColor col = cellStyle(r, c).backColor;
+        return col.isValid() ? QVariant(col) : QVariant();
+    }
+    case PictureRole: {
+        const int id = cellStyle(r, c).pictureId;
+        return id >= 0 ? QVariant(picture(id)) : QVariant();
+    }
+    case BorderTopRole: {
+        const FlexCellStyle s = cellStyle(r, c);
+        if (!s.borderTopColor.isValid() || s.borderTopWidth <= 0)
+            return {};
+        return QVariantList{s.borderTopColor, s.borderTopWidth};
+    }
+    case BorderBottomRole: {
+        const FlexCellStyle s = cellStyle(r, c);
+        if (!s.borderBottomColor.isValid() || s.borderBottomWidth <= 0)
+            return {};
+        return QVariantList{s.borderBottomColor, s.borderBottomWidth};
+    }
+    default:
+        return {};
+    }
+}
+
+bool FlexGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !inRange(index.row(), index.column()))
+        return false;
+    setText(index.row(), index.column(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex &index) const
+{
+    if (!inRange(index.row(), index.column()))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.row() >= m_fixedRows && index.column() >= m_fixedCols && colEditable(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+// ---------------------------------------------------------------- shape
+
+void FlexGridModel::rowsShapeChanged()
+{
+    if (!m_redraw) {
+        m_dirtyWhileOff = true;
+        return;
+    }
+    beginResetModel();
+    endResetModel();
+    emit shapeChanged();
+}
+
+void FlexGridModel::setRows(int n)
+{
+    n = std::max(n, 0);
+    if (n == rows())
+        return;
+    if (m_redraw && n > rows()) {
+        beginInsertRows({}, rows(), n - 1);
+        m_rows.resize(size_t(n));
+        endInsertRows();
+        emit shapeChanged();
+        return;
+    }
+    if (m_redraw && n < rows()) {
+        beginRemoveRows({}, n, rows() - 1);
+        m_rows.resize(size_t(n));
+        endRemoveRows();
+        emit shapeChanged();
+        return;
+    }
+    m_rows.resize(size_t(n));
+    m_dirtyWhileOff = true;
+}
+
+int FlexGridModel::newColumnId()
+{
+    if (!m_freeIds.empty()) {
+        const int id = m_freeIds.back();
+        m_freeIds.pop_back();
+        return id;
+    }
+    return m_nextId++;
+}
+
+void FlexGridModel::setCols(int n)
+{
+    n = std::max(n, 0);
+    if (n == cols())
+        return;
+    while (cols() > n) {
+        // The dropped column's cells go with it; its id may serve a new column.
+        const int id = m_cols.back().id;
+        for (Row &r : m_rows) {
+            if (size_t(id) < r.cells.size()) {
+                r.garbage += r.cells[size_t(id)].len;
+                r.cells[size_t(id)] = CellRef();
+            }
+            r.styles.erase(std::remove_if(r.styles.begin(), r.styles.end(),
+                                          [id](const StyledCell &s) { return s.colId == id; }),
+                           r.styles.end());
+        }
+        m_freeIds.push_back(id);
+        m_cols.pop_back();
+    }
+    while (cols() < n) {
+        FlexColumnInfo ci;
+        ci.id = newColumnId();
+        m_cols.push_back(ci);
+    }
+    rowsShapeChanged();
+}
+
+void FlexGridModel::setFixedRows(int n)
+{
+    m_fixedRows = std::max(0, n);
+    rowsShapeChanged();
+}
+
+void FlexGridModel::setFixedCols(int n)
+{
+    m_fixedCols = std::max(0, n);
+    rowsShapeChanged();
+}
+
+int FlexGridModel::addRow()
+{
+    const int r = rows();
+    if (m_redraw)
+        beginInsertRows({}, r, r);
+    m_rows.emplace_back();
+    if (m_redraw) {
+        endInsertRows();
+        emit shapeChanged();
+    } else {
+        m_dirtyWhileOff = true;
+    }
+    return r;
+}
+
+void FlexGridModel::insertRowAt(int row)
+{
+    row = std::clamp(row, 0, rows());
+    if (m_redraw)
+        beginInsertRows({}, row, row);
+    m_rows.insert(m_rows.begin() + row, Row());
+    if (m_redraw) {
+        endInsertRows();
+        emit shapeChanged();
+    } else {
+        m_dirtyWhileOff = true;
+    }
+}
+
+void FlexGridModel::removeRowAt(int row)
+{
+    if (row < 0 || row >= rows())
+        return;
+    if (m_redraw)
+        beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    if (m_redraw) {
+        endRemoveRows();
+        emit shapeChanged();
+    } else {
+        m_dirtyWhileOff = true;
+    }
+}
+
+void FlexGridModel::moveColumn(int from, int to)
+{
+    if (from < 0 || from >= cols())
+        return;
+    to = std::clamp(to, 0, cols() - 1);
+    if (from == to)
+        return;
+    FlexColumnInfo ci = m_cols[size_t(from)];
+    m_cols.erase(m_cols.begin() + from);
+    m_cols.insert(m_cols.begin() + to, ci);
+    rowsShapeChanged();
+}
+
+// ---------------------------------------------------------------- text
+
+QString FlexGridModel::text(int row, int col) const
+{
+    if (!inRange(row, col))
+        return {};
+    const Row &r = rowAt(row);
+    const size_t id = size_t(colId(col));
+    if (id >= r.cells.size() || r.cells[id].len == 0)
+        return {};
+    return QString::fromUtf8(r.buf.data() + r.cells[id].off, qsizetype(r.cells[id].len));
+}
+
+void FlexGridModel::compactRow(Row &r)
+{
+    std::string fresh;
+    fresh.reserve(r.buf.size() - r.garbage);
+    for (CellRef &c : r.cells) {
+        if (c.len == 0)
+            continue;
+        const uint32_t off = uint32_t(fresh.size());
+        fresh.append(r.buf, c.off, c.len);
+        c.off = off;
+    }
+    r.buf = std::move(fresh);
+    r.garbage = 0;
+}
+
+void FlexGridModel::setText(int row, int col, const QString &t)
+{
+    if (!inRange(row, col))
+        return;
+    Row &r = rowAt(row);
+    const size_t id = size_t(colId(col));
+    if (id >= r.cells.size()) {
+        if (t.isEmpty())
+            return;
+        r.cells.reserve(std::max(size_t(m_nextId), id + 1));
+        r.cells.resize(std::max(size_t(m_nextId), id + 1));
+    }
+    CellRef &c = r.cells[id];
+    const QByteArray utf8 = t.toUtf8();
+    if (c.len != 0) {
+        if (uint32_t(utf8.size()) <= c.len) {
+            // Shorter or equal text fits in place.
+            std::copy(utf8.begin(), utf8.end(), r.buf.begin() + c.off);
+            r.garbage += c.len - uint32_t(utf8.size());
+            c.len = uint32_t(utf8.size());
+            cellChanged(row, col);
+            return;
+        }
+        r.garbage += c.len;
+    }
+    c.len = uint32_t(utf8.size());
+    c.off = uint32_t(r.buf.size());
+    if (c.len) {
+        if (r.buf.capacity() == 0)
+            r.buf.reserve(size_t(std::max(32, int(m_cols.size()) * 12)));
+        r.buf.append(utf8.constData(), size_t(utf8.size()));
+    }
+    if (r.garbage > 256 && r.garbage * 2 > r.buf.size())
+        compactRow(r);
+    cellChanged(row, col);
+}
+
+void FlexGridModel::cellChanged(int row, int col)
+{
+    if (!m_redraw) {
+        m_dirtyWhileOff = true;
+        return;
+    }
+    const QModelIndex i = index(row, col);
+    emit dataChanged(i, i);
+}
+
+QString FlexGridModel::displayText(int row, int col) const
+{
+    const QString t = text(row, col);
+    if (t.isEmpty() || row < m_fixedRows)
+        return t;
+    const QString &f = m_cols[size_t(col)].format;
+    if (f.isEmpty())
+        return t;
+    const auto v = parseNumber(t);
+    return v ? formatNumber(*v, f) : t;
+}
+
+std::optional<double> FlexGridModel::value(int row, int col) const
+{
+    return parseNumber(text(row, col));
+}
+
+std::optional<double> FlexGridModel::parseNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString FlexGridModel::formatNumber(double v, const QString &format)
+{
+    // Number formats of the form "0", "0.00", "0.0##": zeros are required
+    // digits, '#' optional ones; only the first section is used.
+    const QString f = format.section(';', 0, 0);
+    const int dot = f.indexOf('.');
+    int required = 0;
+    int optional = 0;
+    if (dot >= 0) {
+        for (int i = dot + 1; i < f.size(); ++i) {
+            if (f[i] == '0')
+                required += 1 + optional, optional = 0;
+            else if (f[i] == '#')
+                ++optional;
+            else
+                break;
+        }
+    }
+    const int decimals = required + optional;
+    QString s = QString::number(v, 'f', decimals);
+    if (optional > 0) {
+        int keep = s.size() - optional;
+        while (s.size() > keep && s.endsWith('0'))
+            s.chop(1);
+        if (s.endsWith('.'))
+            s.chop(1);
+    }
+    // No negative zero: -0.001 shown with two decimals reads 0.00.
+    if (s.startsWith('-')) {
+        bool allZero = true;
+        for (int i = 1; i < s.size() && allZero; ++i)
+            allZero = s[i] == '0' || s[i] == '.';
+        if (allZero)
+            s.remove(0, 1);
+    }
+    const QChar sep = QLocale().decimalPoint().isEmpty() ? QChar('.') : QLocale().decimalPoint().at(0);
+    if (sep != '.')
+        s.replace('.', sep);
+    return s;
+}
+
+void FlexGridModel::clearRange(int row1, int col1, int row2, int col2, bool clearText, bool clearStyles)
+{
+    row1 = std::max(row1, 0);
+    col1 = std::max(col1, 0);
+    row2 = std::min(row2, rows() - 1);
+    col2 = std::min(col2, cols() - 1);
+    const bool wasOn = m_redraw;
+    m_redraw = false;
+    for (int r = row1; r <= row2; ++r) {
+        Row &rw = rowAt(r);
+        for (int c = col1; c <= col2; ++c) {
+            const size_t id = size_t(colId(c));
+            if (clearText && id < rw.cells.size() && rw.cells[id].len) {
+                rw.garbage += rw.cells[id].len;
+                rw.cells[id] = CellRef();
+            }
+            if (clearStyles) {
+                rw.styles.erase(std::remove_if(rw.styles.begin(), rw.styles.end(),
+                                               [id](const StyledCell &s) { return s.colId == id; }),
+                                rw.styles.end());
+            }
+        }
+        if (rw.garbage == rw.buf.size()) {
+            rw.buf.clear();
+            rw.garbage = 0;
+        }
+    }
+    m_redraw = wasOn;
+    if (m_redraw && row1 <= row2 && col1 <= col2)
+        emit dataChanged(index(row1, col1), index(row2, col2));
+    else
+        m_dirtyWhileOff = true;
+}
+
+// ---------------------------------------------------------------- columns
+
+QString FlexGridModel::colKey(int col) const
+{
+    return col >= 0 && col < cols() ? m_cols[size_t(col)].key : QString();
+}
+
+void FlexGridModel::setColKey(int col, const QString &key)
+{
+    if (col >= 0 && col < cols())
+        m_cols[size_t(col)].key = key;
+}
+
+int FlexGridModel::colIndex(const QString &key) const
+{
+    if (key.isEmpty())
+        return -1;
+    for (size_t i = 0; i < m_cols.size(); ++i)
+        if (m_cols[i].key == key)
+            return int(i);
+    return -1;
+}
+
+int FlexGridModel::colWidth(int col) const
+{
+    return col >= 0 && col < cols() ? m_cols[size_t(col)].widthTwips : 0;
+}
+
+void FlexGridModel::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= cols() || twips < 0 || m_cols[size_t(col)].widthTwips == twips)
+        return;
+    m_cols[size_t(col)].widthTwips = twips;
+    if (m_redraw)
+        emit shapeChanged();
+    else
+        m_dirtyWhileOff = true;
+}
+
+QString FlexGridModel::colFormat(int col) const
+{
+    return col >= 0 && col < cols() ? m_cols[size_t(col)].format : QString();
+}
+
+void FlexGridModel::setColFormat(int col, const QString &format)
+{
+    if (col < 0 || col >= cols() || m_cols[size_t(col)].format == format)
+        return;
+    m_cols[size_t(col)].format = format;
+    if (m_redraw && rows() > 0)
+        emit dataChanged(index(0, col), index(rows() - 1, col));
+    else
+        m_dirtyWhileOff = true;
+}
+
+Qt::Alignment FlexGridModel::colAlignment(int col) const
+{
+    return col >= 0 && col < cols() ? m_cols[size_t(col)].alignment : Qt::Alignment();
+}
+
+void FlexGridModel::setColAlignment(int col, Qt::Alignment a)
+{
+    if (col < 0 || col >= cols())
+        return;
+    m_cols[size_t(col)].alignment = a;
+    if (m_redraw && rows() > 0)
+        emit dataChanged(index(0, col), index(rows() - 1, col));
+    else
+        m_dirtyWhileOff = true;
+}
+
+bool FlexGridModel::colHidden(int col) const
+{
+    return col >= 0 && col < cols() && m_cols[size_t(col)].hidden;
+}
+
+void FlexGridModel::setColHidden(int col, bool hidden)
+{
+    if (col < 0 || col >= cols() || m_cols[size_t(col)].hidden == hidden)
+        return;
+    m_cols[size_t(col)].hidden = hidden;
+    if (m_redraw)
+        emit shapeChanged();
+    else
+        m_dirtyWhileOff = true;
+}
+
+bool FlexGridModel::mergeCol(int col) const
+{
+    return col >= 0 && col < cols() && m_cols[size_t(col)].merge;
+}
+
+void FlexGridModel::setMergeCol(int col, bool merge)
+{
+    if (col >= 0 && col < cols())
+        m_cols[size_t(col)].merge = merge;
+}
+
+bool FlexGridModel::colEditable(int col) const
+{
+    return col >= 0 && col < cols() && m_cols[size_t(col)].editable;
+}
+
+void FlexGridModel::setColEditable(int col, bool editable)
+{
+    if (col >= 0 && col < cols())
+        m_cols[size_t(col)].editable = editable;
+}
+
+// ---------------------------------------------------------------- rows
+
+QString FlexGridModel::rowData(int row) const
+{
+    return row >= 0 && row < rows() ? rowAt(row).rowData : QString();
+}
+
+void FlexGridModel::setRowData(int row, const QString &data)
+{
+    if (row >= 0 && row < rows())
+        rowAt(row).rowData = data;
+}
+
+int FlexGridModel::rowHeightTwips(int row) const
+{
+    return row >= 0 && row < rows() ? rowAt(row).heightTwips : 0;
+}
+
+void FlexGridModel::setRowHeightTwips(int row, int twips)
+{
+    if (row < 0 || row >= rows())
+        return;
+    rowAt(row).heightTwips = uint16_t(std::clamp(twips, 0, 65535));
+    if (m_redraw)
+        emit shapeChanged();
+    else
+        m_dirtyWhileOff = true;
+}
+
+bool FlexGridModel::rowHidden(int row) const
+{
+    return row >= 0 && row < rows() && rowAt(row).hidden;
+}
+
+void FlexGridModel::setRowHidden(int row, bool hidden)
+{
+    if (row < 0 || row >= rows() || rowAt(row).hidden == hidden)
+        return;
+    rowAt(row).hidden = hidden;
+    if (m_redraw)
+        emit outlineChanged(row);
+    else
+        m_dirtyWhileOff = true;
+}
+
+bool FlexGridModel::mergeRow(int row) const
+{
+    return row >= 0 && row < rows() && rowAt(row).merge;
+}
+
+void FlexGridModel::setMergeRow(int row, bool merge)
+{
+    if (row >= 0 && row < rows())
+        rowAt(row).merge = merge;
+}
+
+bool FlexGridModel::isNode(int row) const
+{
+    return row >= 0 && row < rows() && rowAt(row).node;
+}
+
+void FlexGridModel::setNode(int row, bool node, int level)
+{
+    if (row < 0 || row >= rows())
+        return;
+    rowAt(row).node = node;
+    rowAt(row).level = uint8_t(std::clamp(level, 0, 255));
+    if (!node)
+        rowAt(row).collapsed = false;
+}
+
+int FlexGridModel::outlineLevel(int row) const
+{
+    return row >= 0 && row < rows() ? rowAt(row).level : 0;
+}
+
+bool FlexGridModel::isCollapsed(int row) const
+{
+    return row >= 0 && row < rows() && rowAt(row).node && rowAt(row).collapsed;
+}
+
+bool FlexGridModel::setCollapsed(int row, bool collapsed)
+{
+    if (!isNode(row) || rowAt(row).collapsed == collapsed)
+        return false;
+    rowAt(row).collapsed = collapsed;
+    if (m_redraw)
+        emit outlineChanged(row);
+    else
+        m_dirtyWhileOff = true;
+    return true;
+}
+
+bool FlexGridModel::rowFolded(int row) const
+{
+    if (row < 0 || row >= rows())
+        return false;
+    // Walk up through the nodes that hold the row; any collapsed one folds it.
+    int level = rowAt(row).node ? rowAt(row).level : 256;
+    for (int r = row - 1; r >= 0 && level > 0; --r) {
+        const Row &p = rowAt(r);
+        if (!p.node || p.level >= level)
+            continue;
+        if (p.collapsed)
+            return true;
+        level = p.level;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- styles
+
+uint16_t FlexGridModel::styleIndex(const FlexCellStyle &s)
+{
+    for (size_t i = 0; i < m_styleTable.size(); ++i)
+        if (m_styleTable[i] == s)
+            return uint16_t(i);
+    if (m_styleTable.size() >= 65535)
+        return 0; // the table is full: fall back to the plain look rather than fail
+    m_styleTable.push_back(s);
+    return uint16_t(m_styleTable.size() - 1);
+}
+
+FlexCellStyle FlexGridModel::cellStyle(int row, int col) const
+{
+    if (!inRange(row, col))
+        return {};
+    const Row &r = rowAt(row);
+    const uint16_t id = uint16_t(colId(col));
+    for (const StyledCell &s : r.styles)
+        if (s.colId == id)
+            return m_styleTable[s.styleIdx];
+    return {};
+}
+
+void FlexGridModel::setCellStyle(int row, int col, const FlexCellStyle &style)
+{
+    if (!inRange(row, col))
+        return;
+    Row &r = rowAt(row);
+    const uint16_t id = uint16_t(colId(col));
+    const uint16_t idx = style.isPlain() ? 0 : styleIndex(style);
+    auto it = std::find_if(r.styles.begin(), r.styles.end(),
+                           [id](const StyledCell &s) { return s.colId == id; });
+    if (it != r.styles.end()) {
+        if (idx == 0)
+            r.styles.erase(it);
+        else
+            it->styleIdx = idx;
+    } else if (idx != 0) {
+        r.styles.push_back({id, idx});
+    }
+    cellChanged(row, col);
+}
+
+int FlexGridModel::addPicture(const QPixmap &pixmap)
+{
+    for (size_t i = 0; i < m_pictures.size(); ++i)
+        if (m_pictures[i].cacheKey() == pixmap.cacheKey())
+            return int(i);
+    m_pictures.push_back(pixmap);
+    return int(m_pictures.size() - 1);
+}
+
+QPixmap FlexGridModel::picture(int id) const
+{
+    return id >= 0 && size_t(id) < m_pictures.size() ? m_pictures[size_t(id)] : QPixmap();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void FlexGridModel::setRedraw(bool on)
+{
+    if (on == m_redraw)
+        return;
+    m_redraw = on;
+    if (on && m_dirtyWhileOff) {
+        m_dirtyWhileOff = false;
+        beginResetModel();
+        endResetModel();
+        emit shapeChanged();
+    }
+}
+
+qint64 FlexGridModel::approximateBytes() const
+{
+    qint64 n = qint64(m_rows.capacity() * sizeof(Row));
+    for (const Row &r : m_rows) {
+        n += qint64(r.cells.capacity() * sizeof(CellRef));
+        n += qint64(r.buf.capacity());
+        n += qint64(r.styles.capacity() * sizeof(StyledCell));
+        n += r.rowData.capacity() * 2;
+    }
+    return n;
+}

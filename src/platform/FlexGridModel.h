@@ -1,0 +1,205 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Look of one cell beyond its text. Cells share styles through a small table,
+// so a grid of millions of cells keeps one 16-bit index per styled cell.
+struct FlexCellStyle
+{
+    bool bold = false;
+    int fontSize = 0;                 // points; 0 = the grid's own size
+    QColor foreColor;                 // invalid = the grid's own colour
+    QColor backColor;                 // invalid = the grid's own colour
+    Qt::Alignment alignment;          // 0 = the column's alignment
+    int pictureId = -1;               // index in the model's picture table
+    Qt::Alignment pictureAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor borderTopColor;            // invalid = no top border
+    int borderTopWidth = 0;           // pixels
+    QColor borderBottomColor;
+    int borderBottomWidth = 0;
+
+    bool operator==(const FlexCellStyle &o) const;
+    bool isPlain() const { return *this == FlexCellStyle(); }
+};
+
+// One grid column: its key, width in twips, display format and alignment.
+struct FlexColumnInfo
+{
+    int id = 0;                       // stable id of the column's cells in each row
+    QString key;
+    int widthTwips = 1000;
+    QString format;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool hidden = false;
+    bool merge = false;               // equal neighbouring cells down this column show as one
+    bool editable = true;
+};
+
+// The data behind a FlexGrid: text cells kept compactly per row (UTF-8 in a
+// per-row buffer), sparse per-cell styles, row data, outline nodes. Column
+// positions map to stable column ids, so moving or dropping a column never
+// touches the rows. Positions and rows count from 0 and include the fixed ones.
+class FlexGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // Roles beyond Qt's own that the grid's painters read.
+    enum Role {
+        RawTextRole = Qt::UserRole + 1,   // the stored text, before the column format
+        PictureRole,
+        BorderTopRole,                    // QPair packed as QVariantList{colour, width}
+        BorderBottomRole,
+        BoldRole,
+    };
+
+    explicit FlexGridModel(QObject *parent = nullptr);
+    ~FlexGridModel() override;
+
+    // --- Qt model ---
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // --- shape ---
+    int rows() const { return int(m_rows.size()); }
+    void setRows(int n);
+    int cols() const { return int(m_cols.size()); }
+    void setCols(int n);
+    int fixedRows() const { return m_fixedRows; }
+    void setFixedRows(int n);
+    int fixedCols() const { return m_fixedCols; }
+    void setFixedCols(int n);
+    int addRow();                              // appends an empty row, returns its index
+    void insertRowAt(int row);
+    void removeRowAt(int row);
+    void moveColumn(int from, int to);         // the column and its cells go to position 'to'
+
+    // --- text ---
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString &text);
+    // The cell as shown: numeric text through the column's number format.
+    QString displayText(int row, int col) const;
+    // The cell read as a number ('.' or the locale's separator); absent when not numeric.
+    std::optional<double> value(int row, int col) const;
+    // Clears text and/or styles of a block of cells (inclusive bounds).
+    void clearRange(int row1, int col1, int row2, int col2, bool text, bool styles);
+
+    // --- columns ---
+    const FlexColumnInfo &column(int col) const { return m_cols[size_t(col)]; }
+    QString colKey(int col) const;
+    void setColKey(int col, const QString &key);
+    int colIndex(const QString &key) const;    // -1 when no column holds the key
+    int colWidth(int col) const;               // twips
+    void setColWidth(int col, int twips);
+    QString colFormat(int col) const;
+    void setColFormat(int col, const QString &format);
+    Qt::Alignment colAlignment(int col) const;
+    void setColAlignment(int col, Qt::Alignment a);
+    bool colHidden(int col) const;
+    void setColHidden(int col, bool hidden);
+    bool mergeCol(int col) const;
+    void setMergeCol(int col, bool merge);
+    bool colEditable(int col) const;
+    void setColEditable(int col, bool editable);
+
+    // --- rows ---
+    QString rowData(int row) const;
+    void setRowData(int row, const QString &data);
+    int rowHeightTwips(int row) const;         // 0 = the grid's default height
+    void setRowHeightTwips(int row, int twips);
+    bool rowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
+    bool mergeRow(int row) const;
+    void setMergeRow(int row, bool merge);
+    bool isNode(int row) const;                // an outline heading row
+    void setNode(int row, bool node, int level = 0);
+    int outlineLevel(int row) const;
+    bool isCollapsed(int row) const;
+    // Collapses or expands a node; the rows below it up to the next node of the
+    // same or a lower level are hidden or shown. Returns true when the state changed.
+    bool setCollapsed(int row, bool collapsed);
+    // True when a collapsed node above hides the row.
+    bool rowFolded(int row) const;
+
+    // --- styles ---
+    FlexCellStyle cellStyle(int row, int col) const;
+    void setCellStyle(int row, int col, const FlexCellStyle &style);
+    template <typename F> void editCellStyle(int row, int col, F &&edit)
+    {
+        FlexCellStyle s = cellStyle(row, col);
+        edit(s);
+        setCellStyle(row, col, s);
+    }
+    int addPicture(const QPixmap &pixmap);     // returns its id for FlexCellStyle::pictureId
+    QPixmap picture(int id) const;
+
+    // --- drawing ---
+    // While off, changes emit no signals; turning it on again resets the views once.
+    bool redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+
+    // Grid-wide number formatting hook (decimal separator of the user's locale).
+    static QString formatNumber(double v, const QString &format);
+    static std::optional<double> parseNumber(const QString &text);
+
+    // Rough memory held by the cells, for the benchmark.
+    qint64 approximateBytes() const;
+
+signals:
+    void shapeChanged();          // rows or columns added, removed, moved, hidden or resized
+    void outlineChanged(int row); // a node collapsed or expanded
+
+private:
+    struct CellRef {
+        uint32_t off = 0;
+        uint32_t len = 0;         // bytes; 0 = empty cell
+    };
+    struct StyledCell {
+        uint16_t colId;
+        uint16_t styleIdx;
+    };
+    struct Row {
+        std::vector<CellRef> cells;       // indexed by column id
+        std::string buf;                  // UTF-8 texts of the cells
+        uint32_t garbage = 0;             // bytes of overwritten texts in buf
+        std::vector<StyledCell> styles;   // sparse, unsorted
+        QString rowData;
+        uint16_t heightTwips = 0;
+        uint8_t level = 0;
+        bool node = false;
+        bool collapsed = false;
+        bool hidden = false;
+        bool merge = false;
+    };
+
+    Row &rowAt(int row) { return m_rows[size_t(row)]; }
+    const Row &rowAt(int row) const { return m_rows[size_t(row)]; }
+    int colId(int col) const { return m_cols[size_t(col)].id; }
+    int newColumnId();
+    void compactRow(Row &r);
+    uint16_t styleIndex(const FlexCellStyle &s);
+    void cellChanged(int row, int col);
+    void rowsShapeChanged();
+    bool inRange(int row, int col) const { return row >= 0 && col >= 0 && row < rows() && col < cols(); }
+
+    std::vector<Row> m_rows;
+    std::vector<FlexColumnInfo> m_cols;
+    std::vector<int> m_freeIds;
+    int m_nextId = 0;
+    int m_fixedRows = 1;
+    int m_fixedCols = 1;
+    std::vector<FlexCellStyle> m_styleTable;   // index 0 = plain
+    std::vector<QPixmap> m_pictures;
+    bool m_redraw = true;
+    bool m_dirtyWhileOff = false;
+};

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+#include "platform/FlexGrid.h"
+
+namespace {
+
+// A grid shaped like a results grid: two heading rows, two head columns, keyed data columns.
+void shapeResults(FlexGrid &g, const QStringList &keys)
+{
+    g.setCols(int(keys.size()));
+    g.setRows(2);
+    g.setFixedCols(2);
+    g.setFixedRows(2);
+    for (int c = 0; c < keys.size(); ++c) {
+        g.setColKey(c, keys[c]);
+        g.setColWidth(c, c < 2 ? 3000 : 800);
+    }
+}
+
+} // namespace
+
+TEST(FlexGrid, ShapeKeysAndWidthsInTwips)
+{
+    FlexGrid g;
+    shapeResults(g, {"Tree", "Desc", "CP", "CPFeed"});
+    EXPECT_EQ(g.Cols(), 4);
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.ColIndex("CPFeed"), 3);
+    EXPECT_EQ(g.ColIndex("DP"), -1);
+    EXPECT_EQ(g.ColIndex(""), -1);
+    EXPECT_EQ(g.ColWidth(2), 800);
+    // Odd twips survive even when they do not map to whole pixels.
+    g.setColWidth(2, 817);
+    EXPECT_EQ(g.ColWidth(2), 817);
+}
+
+TEST(FlexGrid, CellsFollowTheirColumnWhenMovedAndDrop)
+{
+    FlexGrid g;
+    shapeResults(g, {"Tree", "Desc", "A", "B", "C"});
+    const int r = g.AddItem();
+    EXPECT_EQ(r, 2);
+    EXPECT_EQ(g.Row(), 2);
+    g.setTextMatrix(r, g.ColIndex("A"), "1");
+    g.setTextMatrix(r, g.ColIndex("B"), "2");
+    g.setTextMatrix(r, g.ColIndex("C"), "3");
+    g.setColPosition(g.ColIndex("A"), 4);
+    EXPECT_EQ(g.ColKey(4), "A");
+    EXPECT_EQ(g.ColIndex("B"), 2);
+    EXPECT_EQ(g.TextMatrix(r, 4), "1");
+    EXPECT_EQ(g.TextMatrix(r, 2), "2");
+    // Dropping the last column drops its cells; a new column starts empty.
+    g.setCols(4);
+    EXPECT_EQ(g.ColIndex("A"), -1);
+    g.setCols(5);
+    EXPECT_EQ(g.ColKey(4), "");
+    EXPECT_EQ(g.TextMatrix(r, 4), "");
+    EXPECT_EQ(g.TextMatrix(r, 3), "3");
+}
+
+TEST(FlexGrid, OverwritingCellsKeepsTexts)
+{
+    FlexGridModel m;
+    m.setCols(3);
+    m.setRows(3);
+    for (int i = 0; i < 500; ++i) {
+        m.setText(1, 1, QString("value %1 with some length").arg(i));
+        m.setText(1, 2, QString::number(i));
+        m.setText(2, 1, i % 2 ? QString() : QString("é%1").arg(i));
+    }
+    EXPECT_EQ(m.text(1, 1), "value 499 with some length");
+    EXPECT_EQ(m.text(1, 2), "499");
+    EXPECT_EQ(m.text(2, 1), "");
+    EXPECT_LT(m.approximateBytes(), 20000);
+}
+
+TEST(FlexGrid, NumberFormatShowsNumericTextsOnly)
+{
+    QLocale::setDefault(QLocale::c());
+    FlexGrid g;
+    shapeResults(g, {"Tree", "Desc", "CP"});
+    const int r = g.AddItem();
+    g.setColFormat(2, "0.00");
+    struct Case { const char *text; const char *shown; };
+    const Case cases[] = {{"3.14159", "3.14"}, {"12.5", "12.50"}, {"_", "_"}, {"", ""},
+                          {"-0.001", "0.00"}, {"1e-5", "0.00"}, {"2.005", "2.00"}};
+    for (const Case &c : cases) {
+        g.setTextMatrix(r, 2, c.text);
+        EXPECT_EQ(g.DisplayText(r, 2), c.shown) << c.text;
+        EXPECT_EQ(g.TextMatrix(r, 2), c.text);
+    }
+    EXPECT_EQ(FlexGridModel::formatNumber(7.123456789, "0.0#####"), "7.123457");
+    EXPECT_EQ(FlexGridModel::formatNumber(12.5, "0.0#####"), "12.5");
+    EXPECT_EQ(FlexGridModel::formatNumber(12, "0.0#####"), "12.0");
+    EXPECT_EQ(FlexGridModel::formatNumber(2.6, "0"), "3");
+    // Headings are never formatted.
+    g.setTextMatrix(0, 2, "2004");
+    EXPECT_EQ(g.DisplayText(0, 2), "2004");
+}
+
+TEST(FlexGrid, NumbersReadBackInEitherSeparator)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(FlexGridModel::parseNumber("1,25"), 1.25);
+    EXPECT_EQ(FlexGridModel::parseNumber("1.25"), 1.25);
+    EXPECT_FALSE(FlexGridModel::parseNumber("_").has_value());
+    EXPECT_EQ(FlexGridModel::formatNumber(1.256, "0.00"), "1,26");
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(FlexGrid, OutlineNodesCollapseTheirBlockOnly)
+{
+    FlexGrid g;
+    shapeResults(g, {"Tree", "Desc", "A"});
+    g.resize(600, 400);
+    QSignalSpy spy(&g, &FlexGrid::afterCollapse);
+    // Two blocks of four rows: a node then three rows.
+    for (int b = 0; b < 2; ++b) {
+        const int n = g.AddItem();
+        g.setIsSubtotal(n, true);
+        for (int i = 0; i < 3; ++i)
+            g.AddItem();
+    }
+    g.setIsCollapsed(6, true);
+    EXPECT_TRUE(g.IsCollapsed(6));
+    EXPECT_EQ(spy.count(), 1);
+    g.setIsCollapsed(6, true); // no change, no event
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_TRUE(g.isRowHidden(7));
+    EXPECT_TRUE(g.isRowHidden(9));
+    EXPECT_FALSE(g.isRowHidden(6));
+    EXPECT_FALSE(g.isRowHidden(3));
+    EXPECT_TRUE(g.gridModel()->rowFolded(8));
+    EXPECT_FALSE(g.gridModel()->rowFolded(4));
+    g.setIsCollapsed(6, false);
+    EXPECT_FALSE(g.isRowHidden(7));
+    // A plain row cannot collapse.
+    g.setIsCollapsed(3, true);
+    EXPECT_FALSE(g.IsCollapsed(3));
+}
+
+TEST(FlexGrid, RedrawOffDefersViewUpdatesButKeepsData)
+{
+    FlexGrid g;
+    shapeResults(g, {"Tree", "Desc", "A"});
+    g.setRedraw(false);
+    for (int i = 0; i < 100; ++i) {
+        const int r = g.AddItem();
+        g.setTextMatrix(r, 2, QString::number(i));
+        if (i % 10 == 0)
+            g.setIsSubtotal(r, true);
+    }
+    g.setIsCollapsed(2, true);
+    EXPECT_EQ(g.Rows(), 102);
+    EXPECT_EQ(g.model()->rowCount(), 102);
+    g.setRedraw(true);
+    EXPECT_TRUE(g.isRowHidden(5));
+    EXPECT_FALSE(g.isRowHidden(12));
+    EXPECT_EQ(g.TextMatrix(101, 2), "99");
+}
+
+TEST(FlexGrid, StylesRowDataAndClear)
+{
+    FlexGrid g;
+    shapeResults(g, {"Tree", "Desc", "A", "B"});
+    const int r = g.AddItem("1\tHay\t2.5\t3");
+    EXPECT_EQ(g.TextMatrix(r, 1), "Hay");
+    EXPECT_EQ(g.TextMatrix(r, 3), "3");
+    g.setRowData(r, "12|Forage|User");
+    g.setCellBold(r, 1, true);
+    g.setCellForeColor(r, 2, Qt::red);
+    QPixmap pm(16, 16);
+    pm.fill(Qt::green);
+    g.setCellPicture(r, 1, pm);
+    g.setRangeBorderTop(r, 0, r, 3, Qt::black, 1);
+    EXPECT_TRUE(g.CellBold(r, 1));
+    EXPECT_TRUE(g.CellHasPicture(r, 1));
+    EXPECT_EQ(g.CellForeColor(r, 2), QColor(Qt::red));
+    EXPECT_EQ(g.gridModel()->cellStyle(r, 3).borderTopWidth, 1);
+    EXPECT_EQ(g.RowData(r), "12|Forage|User");
+    // Styles follow moved columns.
+    g.setColPosition(2, 3);
+    EXPECT_EQ(g.CellForeColor(r, 3), QColor(Qt::red));
+    g.Clear(FlexGrid::ClearWhere::Scrollable);
+    EXPECT_EQ(g.TextMatrix(r, 3), "");
+    EXPECT_EQ(g.TextMatrix(r, 1), "Hay"); // head column kept
+    EXPECT_FALSE(g.CellForeColor(r, 3).isValid());
+}
+
+TEST(FlexGrid, PointerCellAndContextClick)
+{
+    FlexGrid g;
+    shapeResults(g, {"Tree", "Desc", "A", "B"});
+    g.setColWidth(0, 300);
+    g.setColWidth(1, 600);
+    for (int i = 0; i < 5; ++i)
+        g.AddItem(QString("%1\trow").arg(i));
+    g.resize(500, 300);
+    g.show();
+    QApplication::processEvents();
+    QSignalSpy spy(&g, &FlexGrid::mouseDownEvent);
+    // A point in the first data column, third data row.
+    const QRect cell = g.visualRect(g.model()->index(4, 2));
+    const QPoint vp = cell.center();
+    QMouseEvent press(QEvent::MouseButtonPress, vp, g.viewport()->mapToGlobal(vp), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &press);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+    EXPECT_EQ(g.MouseRow(), 4);
+    EXPECT_EQ(g.MouseCol(), 2);
+    const QPoint gp = g.viewport()->mapTo(&g, vp);
+    EXPECT_EQ(g.cellAt(gp), qMakePair(4, 2));
+    // The fixed heading and head cells are found too.
+    const int x0 = g.frameWidth() + 2;
+    const int y0 = g.frameWidth() + 2;
+    EXPECT_EQ(g.cellAt(QPoint(x0, y0)), qMakePair(0, 0));
+    EXPECT_EQ(g.cellAt(QPoint(gp.x(), y0)).first, 0);
+    EXPECT_EQ(g.cellAt(QPoint(x0, gp.y())), qMakePair(4, 0));
+}
+
+TEST(FlexGrid, TopRowScrolls)
+{
+    FlexGrid g;
+    shapeResults(g, {"Tree", "Desc", "A"});
+    g.setRedraw(false);
+    for (int i = 0; i < 200; ++i)
+        g.AddItem(QString::number(i));
+    g.setRedraw(true);
+    g.resize(400, 200);
+    g.show();
+    QApplication::processEvents();
+    QSignalSpy spy(&g, &FlexGrid::afterScroll);
+    EXPECT_EQ(g.TopRow(), 2);
+    g.setTopRow(50);
+    EXPECT_EQ(g.TopRow(), 50);
+    ASSERT_GE(spy.count(), 1);
+    EXPECT_EQ(spy.last().at(2).toInt(), 50);
+}
