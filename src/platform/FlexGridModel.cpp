@@ -6,6 +6,88 @@
 #include <algorithm>
 #include <cmath>
 
+// Cell texts are stored in the row's buffer either as UTF-8 or, for the
+// number texts that fill most cells, packed two characters per byte.
+namespace {
+
+constexpr uint32_t kPacked = 0x80000000u;
+constexpr char kNibbleChars[] = "0123456789.,-Ee+";
+
+struct NibbleTable
+{
+    int8_t v[128];
+    constexpr NibbleTable() : v()
+    {
+        for (int i = 0; i < 128; ++i)
+            v[i] = -1;
+        for (int i = 0; i < 16; ++i)
+            v[int(kNibbleChars[i])] = int8_t(i);
+    }
+};
+constexpr NibbleTable kNibbles;
+
+// Appends the text to buf; returns the length field (characters | kPacked, or UTF-8 bytes).
+uint32_t appendCellText(std::string &buf, const QString &t)
+{
+    const qsizetype n = t.size();
+    const char16_t *u = reinterpret_cast<const char16_t *>(t.constData());
+    const size_t start = buf.size();
+    if (n <= 0xFFFF) {
+        // Packed: stop at the first character outside the number alphabet.
+        buf.resize(start + size_t((n + 1) / 2));
+        char *out = buf.data() + start;
+        qsizetype i = 0;
+        for (; i < n; i += 2) {
+            const char16_t a = u[i];
+            const char16_t b = i + 1 < n ? u[i + 1] : u'0';
+            if (a >= 128 || b >= 128)
+                break;
+            const int hi = kNibbles.v[a];
+            const int lo = kNibbles.v[b];
+            if ((hi | lo) < 0)
+                break;
+            out[i / 2] = char((hi << 4) | lo);
+        }
+        if (i >= n)
+            return uint32_t(n) | kPacked;
+        buf.resize(start);
+    }
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = u[i] < 0x80;
+    if (ascii) {
+        buf.resize(start + size_t(n));
+        char *out = buf.data() + start;
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = char(u[i]);
+        return uint32_t(n);
+    }
+    const QByteArray utf8 = t.toUtf8();
+    buf.append(utf8.constData(), size_t(utf8.size()));
+    return uint32_t(utf8.size());
+}
+
+uint32_t storedBytes(uint32_t len)
+{
+    return (len & kPacked) ? ((len & ~kPacked) + 1) / 2 : len;
+}
+
+QString readCellText(const std::string &buf, uint32_t off, uint32_t len)
+{
+    if (!(len & kPacked))
+        return QString::fromUtf8(buf.data() + off, qsizetype(len));
+    const uint32_t n = len & ~kPacked;
+    QString s(qsizetype(n), Qt::Uninitialized);
+    QChar *out = s.data();
+    for (uint32_t i = 0; i < n; ++i) {
+        const unsigned char b = static_cast<unsigned char>(buf[off + i / 2]);
+        out[i] = QLatin1Char(kNibbleChars[(i % 2) ? (b & 0x0F) : (b >> 4)]);
+    }
+    return s;
+}
+
+} // namespace
+
 bool FlexCellStyle::operator==(const FlexCellStyle &o) const
 {
     return bold == o.bold && fontSize == o.fontSize && foreColor == o.foreColor
@@ -168,7 +250,7 @@ void FlexGridModel::setCols(int n)
         const int id = m_cols.back().id;
         for (Row &r : m_rows) {
             if (size_t(id) < r.cells.size()) {
-                r.garbage += r.cells[size_t(id)].len;
+                r.garbage += storedBytes(r.cells[size_t(id)].len);
                 r.cells[size_t(id)] = CellRef();
             }
             r.styles.erase(std::remove_if(r.styles.begin(), r.styles.end(),
@@ -257,6 +339,7 @@ void FlexGridModel::moveColumn(int from, int to)
 
 // ---------------------------------------------------------------- text
 
+
 QString FlexGridModel::text(int row, int col) const
 {
     if (!inRange(row, col))
@@ -265,7 +348,7 @@ QString FlexGridModel::text(int row, int col) const
     const size_t id = size_t(colId(col));
     if (id >= r.cells.size() || r.cells[id].len == 0)
         return {};
-    return QString::fromUtf8(r.buf.data() + r.cells[id].off, qsizetype(r.cells[id].len));
+    return readCellText(r.buf, r.cells[id].off, r.cells[id].len);
 }
 
 void FlexGridModel::compactRow(Row &r)
@@ -276,7 +359,7 @@ void FlexGridModel::compactRow(Row &r)
         if (c.len == 0)
             continue;
         const uint32_t off = uint32_t(fresh.size());
-        fresh.append(r.buf, c.off, c.len);
+        fresh.append(r.buf, c.off, storedBytes(c.len));
         c.off = off;
     }
     r.buf = std::move(fresh);
@@ -292,28 +375,21 @@ void FlexGridModel::setText(int row, int col, const QString &t)
     if (id >= r.cells.size()) {
         if (t.isEmpty())
             return;
-        r.cells.reserve(std::max(size_t(m_nextId), id + 1));
         r.cells.resize(std::max(size_t(m_nextId), id + 1));
     }
     CellRef &c = r.cells[id];
-    const QByteArray utf8 = t.toUtf8();
-    if (c.len != 0) {
-        if (uint32_t(utf8.size()) <= c.len) {
-            // Shorter or equal text fits in place.
-            std::copy(utf8.begin(), utf8.end(), r.buf.begin() + c.off);
-            r.garbage += c.len - uint32_t(utf8.size());
-            c.len = uint32_t(utf8.size());
-            cellChanged(row, col);
-            return;
-        }
-        r.garbage += c.len;
-    }
-    c.len = uint32_t(utf8.size());
-    c.off = uint32_t(r.buf.size());
-    if (c.len) {
+    if (c.len != 0)
+        r.garbage += storedBytes(c.len);
+    if (t.isEmpty()) {
+        c = CellRef();
+    } else {
         if (r.buf.capacity() == 0)
-            r.buf.reserve(size_t(std::max(32, int(m_cols.size()) * 12)));
-        r.buf.append(utf8.constData(), size_t(utf8.size()));
+            r.buf.reserve(m_bufHint);
+        c.off = uint32_t(r.buf.size());
+        c.len = appendCellText(r.buf, t);
+        // The size of a filled row guides the first reservation of the next one.
+        if (r.buf.size() > m_bufHint && r.buf.size() <= 4096)
+            m_bufHint = r.buf.size();
     }
     if (r.garbage > 256 && r.garbage * 2 > r.buf.size())
         compactRow(r);
@@ -415,7 +491,7 @@ void FlexGridModel::clearRange(int row1, int col1, int row2, int col2, bool clea
         for (int c = col1; c <= col2; ++c) {
             const size_t id = size_t(colId(c));
             if (clearText && id < rw.cells.size() && rw.cells[id].len) {
-                rw.garbage += rw.cells[id].len;
+                rw.garbage += storedBytes(rw.cells[id].len);
                 rw.cells[id] = CellRef();
             }
             if (clearStyles) {

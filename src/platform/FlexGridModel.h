@@ -162,7 +162,7 @@ signals:
 private:
     struct CellRef {
         uint32_t off = 0;
-        uint32_t len = 0;         // bytes; 0 = empty cell
+        uint32_t len = 0;         // 0 = empty cell; see the packing in the .cpp
     };
     struct StyledCell {
         uint16_t colId;
@@ -202,4 +202,5 @@ private:
     std::vector<QPixmap> m_pictures;
     bool m_redraw = true;
     bool m_dirtyWhileOff = false;
+    size_t m_bufHint = 32;
 };

@@ -77,6 +77,14 @@ TEST(FlexGrid, OverwritingCellsKeepsTexts)
     EXPECT_EQ(m.text(1, 2), "499");
     EXPECT_EQ(m.text(2, 1), "");
     EXPECT_LT(m.approximateBytes(), 20000);
+    // Every kind of text reads back as written (number texts are stored packed).
+    const QStringList texts = {"0.529109860844106", "-1,5E+15", "7", "e", "12|Forage|User", "Coût ($/kg)",
+                               "1.2.3", "0.00", "Ration 3", QString(70000, '9'), "5a", "_"};
+    for (const QString &t : texts) {
+        m.setText(2, 2, t);
+        EXPECT_EQ(m.text(2, 2), t);
+        EXPECT_EQ(m.text(1, 2), "499");
+    }
 }
 
 TEST(FlexGrid, NumberFormatShowsNumericTextsOnly)
