@@ -1,0 +1,141 @@
+#include "platform/DialogService.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+QtDialogService &qtService()
+{
+    static QtDialogService s;
+    return s;
+}
+DialogService *&current()
+{
+    static DialogService *s = nullptr;
+    return s;
+}
+
+QWidget *parentOr(QWidget *p) { return p ? p : QApplication::activeWindow(); }
+} // namespace
+
+DialogService &DialogService::instance()
+{
+    DialogService *s = current();
+    return s ? *s : qtService();
+}
+
+DialogService *DialogService::setInstance(DialogService *service)
+{
+    DialogService *old = current();
+    current() = service;
+    return old;
+}
+
+QStringList DialogService::QtFilters(const QString &classicFilter)
+{
+    QStringList out;
+    const QStringList parts = classicFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i].trimmed();
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt reads the patterns from the last parentheses of the description.
+        if (desc.endsWith(QLatin1Char(')')) && desc.contains(QLatin1Char('(')))
+            desc = desc.left(desc.lastIndexOf(QLatin1Char('('))).trimmed();
+        out << QStringLiteral("%1 (%2)").arg(desc, patterns.trimmed());
+    }
+    if (out.isEmpty() && !classicFilter.isEmpty())
+        out << classicFilter;
+    return out;
+}
+
+int QtDialogService::MsgBox(const QString &prompt, int buttons, const QString &title, QWidget *parent)
+{
+    QMessageBox box(parentOr(parent));
+    box.setText(prompt);
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Ruvanta") : title);
+    switch (buttons & 0x70) {
+    case vb::vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vb::vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vb::vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vb::vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct B { QMessageBox::StandardButton b; int code; };
+    QList<B> set;
+    switch (buttons & 0x7) {
+    case vb::vbOKCancel: set = {{QMessageBox::Ok, vb::vbOK}, {QMessageBox::Cancel, vb::vbCancel}}; break;
+    case vb::vbAbortRetryIgnore:
+        set = {{QMessageBox::Abort, vb::vbAbort}, {QMessageBox::Retry, vb::vbRetry}, {QMessageBox::Ignore, vb::vbIgnore}};
+        break;
+    case vb::vbYesNoCancel:
+        set = {{QMessageBox::Yes, vb::vbYes}, {QMessageBox::No, vb::vbNo}, {QMessageBox::Cancel, vb::vbCancel}};
+        break;
+    case vb::vbYesNo: set = {{QMessageBox::Yes, vb::vbYes}, {QMessageBox::No, vb::vbNo}}; break;
+    case vb::vbRetryCancel: set = {{QMessageBox::Retry, vb::vbRetry}, {QMessageBox::Cancel, vb::vbCancel}}; break;
+    default: set = {{QMessageBox::Ok, vb::vbOK}}; break;
+    }
+    QMessageBox::StandardButtons std;
+    for (const B &b : set)
+        std |= b.b;
+    box.setStandardButtons(std);
+    const int def = (buttons & 0x300) >> 8;
+    if (def < set.size())
+        box.setDefaultButton(set[def].b);
+    // Escape answers Cancel where there is one.
+    for (const B &b : set)
+        if (b.code == vb::vbCancel)
+            box.setEscapeButton(b.b);
+    box.exec();
+    const QAbstractButton *clicked = box.clickedButton();
+    for (const B &b : set)
+        if (clicked == box.button(b.b))
+            return b.code;
+    return set.size() == 1 ? vb::vbOK : vb::vbCancel;
+}
+
+QString QtDialogService::InputBox(const QString &prompt, const QString &title, const QString &defaultText,
+                                  QWidget *parent)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parentOr(parent), title.isEmpty() ? QStringLiteral("Ruvanta") : title,
+                                               prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+static FileDialogResult runFileDialog(const FileDialogOptions &o, bool save)
+{
+    QFileDialog dlg(parentOr(o.parent), o.title);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : (o.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+    if (!o.initialFolder.isEmpty())
+        dlg.setDirectory(o.initialFolder);
+    const QStringList filters = DialogService::QtFilters(o.filter);
+    if (!filters.isEmpty())
+        dlg.setNameFilters(filters);
+    if (!o.defaultSuffix.isEmpty())
+        dlg.setDefaultSuffix(o.defaultSuffix);
+    if (!o.overwritePrompt)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!o.fileName.isEmpty())
+        dlg.selectFile(o.fileName);
+    FileDialogResult r;
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return r;
+    r.accepted = true;
+    r.FileName = dlg.selectedFiles().constFirst();
+    r.FileTitle = QFileInfo(r.FileName).fileName();
+    return r;
+}
+
+FileDialogResult QtDialogService::ShowOpen(const FileDialogOptions &options) { return runFileDialog(options, false); }
+FileDialogResult QtDialogService::ShowSave(const FileDialogOptions &options) { return runFileDialog(options, true); }
+
+QString QtDialogService::BrowseFolder(const QString &title, const QString &initialFolder, QWidget *parent)
+{
+    return QFileDialog::getExistingDirectory(parentOr(parent), title, initialFolder);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/DialogService.h"
+
+namespace ruvtest {
+
+// A dialog service for tests: installs itself for its lifetime (restoring the
+// previous one after), answers from queues the test fills, and records every
+// dialog it was asked to show. A dialog with no scripted answer fails the
+// test and answers "cancel" (0 for a message box, which leaves any trap).
+class ScriptedDialogs : public DialogService
+{
+public:
+    enum class Kind { MsgBox, InputBox, Open, Save, Folder };
+    struct Call
+    {
+        Kind kind;
+        QString prompt;  // message, input prompt, or dialog title
+        QString title;
+        int buttons = 0;
+        FileDialogOptions file;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+    ScriptedDialogs(const ScriptedDialogs &) = delete;
+    ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
+
+    // Answers, used in order.
+    ScriptedDialogs &answerMsgBox(int answer);
+    ScriptedDialogs &answerInput(const QString &text);   // empty text = cancelled
+    ScriptedDialogs &answerOpen(const QString &path);     // empty = cancelled
+    ScriptedDialogs &answerSave(const QString &path);     // empty = cancelled
+    ScriptedDialogs &answerFolder(const QString &path);   // empty = cancelled
+    // Answers every message box not otherwise scripted (instead of failing).
+    ScriptedDialogs &defaultMsgBox(int answer);
+    // Decides message box answers from the call (takes precedence over the queue).
+    ScriptedDialogs &onMsgBox(std::function<int(const Call &)> decide);
+
+    const std::vector<Call> &calls() const { return m_calls; }
+    // The calls of one kind, and their texts.
+    std::vector<Call> callsOf(Kind kind) const;
+    QStringList messages() const;  // prompts of every message box, in order
+    int pendingAnswers() const;
+    void clear();
+
+    int MsgBox(const QString &prompt, int buttons, const QString &title, QWidget *parent) override;
+    QString InputBox(const QString &prompt, const QString &title, const QString &defaultText, QWidget *parent) override;
+    FileDialogResult ShowOpen(const FileDialogOptions &options) override;
+    FileDialogResult ShowSave(const FileDialogOptions &options) override;
+    QString BrowseFolder(const QString &title, const QString &initialFolder, QWidget *parent) override;
+
+private:
+    FileDialogResult file(Kind kind, std::deque<QString> &queue, const FileDialogOptions &options);
+
+    DialogService *m_previous = nullptr;
+    std::deque<int> m_msg;
+    std::deque<QString> m_input, m_open, m_save, m_folder;
+    bool m_hasDefault = false;
+    int m_default = 0;
+    std::function<int(const Call &)> m_decide;
+    std::vector<Call> m_calls;
+};
+
+} // namespace ruvtest
