@@ -1,0 +1,638 @@
+#include "formulation/clsNRCEngineSheep.h"
+
+#include "feeds/clsFeedSheep.h"
+#include "formulation/clsNRCSheep.h"
+#include "formulation/clsRationSheep.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/Failure.h"
+#include "foundation/IProgress.h"
+#include "foundation/clsProgress.h"
+
+#include <charconv>
+#include <cmath>
+
+// The engine proportions on plain working values (Work) that mirror the
+// floating feed copies, in exactly the order of operations the ration's sums
+// use, and builds the ration and its feed copies only for a combination that
+// succeeds and whose key is new. The requirement values and the fixed feeds'
+// figures are read once per run: they cannot change while the main window
+// is disabled for the run, and each read of an adjuster opens the settings.
+
+namespace {
+
+const QString kModule = QStringLiteral("clsNRCEngineSheep");
+const QString kForage = QStringLiteral("Forage");
+const QString kEnergy = QStringLiteral("Energy");
+const QString kProtein = QStringLiteral("Protein");
+
+constexpr int kMaxFineTuneIterations = 2000;
+
+inline double orZero(const OptDouble &v) { return v ? *v : 0.0; }
+
+// A table requirement that is absent makes the comparison false.
+inline bool fallsShort(const OptDouble &supply, const OptDouble &requirement)
+{
+    return requirement && orZero(supply) < *requirement;
+}
+
+void appendKeyPart(QString &key, const QString &feedType, const char *role, qint32 feedID)
+{
+    key += feedType;
+    key += QLatin1Char('-');
+    key += QLatin1String(role);
+    key += QString::number(feedID);
+    key += QLatin1Char('|');
+}
+
+// Six decimals, as the fine-tune compares the floating energy with its target.
+std::string sixDecimals(double v)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+    return std::string(buf, res.ptr);
+}
+
+} // namespace
+
+// Working values of one floating feed of the combination being proportioned.
+struct clsNRCEngineSheep::Work
+{
+    const FeedPtr *source = nullptr;
+    double EM = 0;         // absent counts as 0
+    double CP = 0;
+    bool hasEM = false;    // the ration's SumConcEM skips a feed without EM
+    double PropIntake = 0;
+    double PropFltIntake = 0;
+    double QtyDM = 0;
+
+    explicit Work(const FeedPtr &feed) : source(&feed)
+    {
+        const OptDouble em = feed->EM();
+        EM = orZero(em);
+        hasEM = em.has_value();
+        CP = orZero(feed->CP());
+    }
+    const QString &FeedType() const { return (*source)->FeedType(); }
+    qint32 FeedID() const { return (*source)->FeedID(); }
+};
+
+// What every candidate ration of one run is given (the common set-up), and
+// the figures of the fixed feeds that the proportioning reads.
+struct clsNRCEngineSheep::RunSetup
+{
+    double intake = 0;
+    double intakeAboveFix = 0;
+    double fixProp = 0;
+    double fltProp = 0;
+    double aboveFixE = 0;
+    double aboveFixP = 0;
+    double dmiAdj = 0;
+    double fixQtyDM = 0;
+    OptDouble fixConcEM;   // fixed feeds' part of the ration's SumConcEM
+    OptDouble reqEM;       // table requirements for the go-on tests
+    OptDouble reqCP;
+    QString fixKey;        // fixed feeds' part of every combination key
+};
+
+clsNRCEngineSheep::clsNRCEngineSheep()
+    : m_progressFactory([] { return std::unique_ptr<IProgress>(std::make_unique<clsProgress>()); })
+{
+}
+
+clsNRCEngineSheep::~clsNRCEngineSheep()
+{
+    m_animal.reset();
+    m_forageFlt.reset();
+    m_energyFlt.reset();
+    m_proteinFlt.reset();
+    m_feedFix.reset();
+    m_fltLevel1.reset();
+    m_fltLevel2.reset();
+    m_fltLevel3.reset();
+}
+
+qint64 clsNRCEngineSheep::PossibleCombinations(qint64 forages, qint64 energies, qint64 proteins)
+{
+    qint64 levels[3] = {0, 0, 0};
+    int n = 0;
+    for (qint64 c : {forages, energies, proteins})
+        if (c > 0)
+            levels[n++] = c;
+    return levels[0] * (1 + levels[1] * (1 + levels[2]));
+}
+
+bool clsNRCEngineSheep::PearsonPossible(double target, double value1, double value2)
+{
+    return (value2 - target > 0) != (value1 - target > 0);
+}
+
+bool clsNRCEngineSheep::Pearson(double target, double value1, double value2, double &share1, double &share2)
+{
+    if (!PearsonPossible(target, value1, value2))
+        return false;
+    const double d1 = std::fabs(value2 - target);
+    const double d2 = std::fabs(value1 - target);
+    if (d1 > 0 && d2 > 0) {
+        share1 = d1 / (d1 + d2);
+        share2 = d2 / (d2 + d1);
+        return true;
+    }
+    return false;
+}
+
+std::string clsNRCEngineSheep::EnergyText(double value)
+{
+    // Shortest general form with at most 15 significant digits.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    return std::string(buf, res.ptr);
+}
+
+void clsNRCEngineSheep::GetFltFeedSequence()
+{
+    m_fltLevel1 = m_forageFlt;
+    m_fltLevel2 = m_energyFlt;
+    m_fltLevel3 = m_proteinFlt;
+    if (!m_forageFlt) {
+        m_fltLevel1 = m_energyFlt;
+        m_fltLevel2 = m_proteinFlt;
+        m_fltLevel3.reset();
+    }
+    if (!m_fltLevel1) {
+        m_fltLevel1 = m_proteinFlt;
+        m_fltLevel2.reset();
+        m_fltLevel3.reset();
+    }
+    if (!m_fltLevel2 && m_fltLevel3) {
+        m_fltLevel2 = m_proteinFlt;
+        m_fltLevel3.reset();
+    }
+}
+
+bool clsNRCEngineSheep::AllFixSelection() const { return !m_fltLevel1 && !m_fltLevel2 && !m_fltLevel3; }
+
+// The common set-up (intake split, fixed feeds' shares, requirements above the
+// fixed feeds), done once: every ration of the run gets the same values.
+bool clsNRCEngineSheep::prepareRun(RunSetup &run)
+{
+    {
+        ErrorTrap trap(kModule, QStringLiteral("SetIntake"));
+        if (!trap.step([&] {
+                run.dmiAdj = m_animal ? m_animal->DMIAdj() : 0.0;
+                run.fixQtyDM = 0;
+                if (m_feedFix)
+                    for (const auto &e : *m_feedFix)
+                        run.fixQtyDM = run.fixQtyDM + e.second->QtyDM();
+                if (run.fixQtyDM > run.dmiAdj) {
+                    run.intake = run.fixQtyDM;
+                    run.intakeAboveFix = 0;
+                } else {
+                    run.intake = run.dmiAdj;
+                    run.intakeAboveFix = run.dmiAdj - run.fixQtyDM;
+                }
+            }))
+            return false;
+    }
+    {
+        ErrorTrap trap(kModule, QStringLiteral("SetFixFeedProp"));
+        if (m_feedFix)
+            for (const auto &e : *m_feedFix) {
+                clsFeedSheep &f = *e.second;
+                if (!trap.step([&] {
+                        if (run.intake == 0)
+                            throw Failure(11, QStringLiteral("Division by zero"), kModule);
+                        f.setPropIntake(f.QtyDM() / run.intake);
+                    }))
+                    return false;
+            }
+    }
+    {
+        ErrorTrap trap(kModule, QStringLiteral("SetReqAboveFix"));
+        double e = 0, p = 0;
+        if (m_feedFix)
+            for (const auto &entry : *m_feedFix) {
+                const clsFeedSheep &f = *entry.second;
+                e = e + f.QtyDM() * orZero(f.EM());
+                p = p + (orZero(f.CP()) / 100) * (1000 * f.QtyDM());
+            }
+        const OptDouble eAdj = m_animal ? m_animal->EAdj() : OptDouble(0.0);
+        const OptDouble pAdj = m_animal ? m_animal->PAdj() : OptDouble(0.0);
+        run.aboveFixE = 0;
+        run.aboveFixP = 0;
+        if (!trap.step([&] {
+                if (!eAdj)
+                    throw Failure(94, QStringLiteral("Invalid use of Null: energy requirement"), kModule);
+                run.aboveFixE = *eAdj - e;
+            }))
+            return false;
+        if (!trap.step([&] {
+                if (!pAdj)
+                    throw Failure(94, QStringLiteral("Invalid use of Null: protein requirement"), kModule);
+                run.aboveFixP = *pAdj - p;
+            }))
+            return false;
+        if (run.aboveFixE < 0)
+            run.aboveFixE = 0;
+        if (run.aboveFixP < 0)
+            run.aboveFixP = 0;
+    }
+    run.fixProp = 0;
+    run.fixConcEM.reset();
+    if (m_feedFix)
+        for (const auto &e : *m_feedFix) {
+            const clsFeedSheep &f = *e.second;
+            run.fixProp = run.fixProp + f.PropIntake();
+            if (const OptDouble em = f.EM()) {
+                const double term = *em * f.PropIntake();
+                run.fixConcEM = run.fixConcEM ? *run.fixConcEM + term : term;
+            }
+            appendKeyPart(run.fixKey, f.FeedType(), "Fix", f.FeedID());
+        }
+    run.fltProp = 1 - run.fixProp;
+    if (run.fltProp < 0)
+        run.fltProp = 0;
+    if (m_animal) {
+        run.reqEM = m_animal->EM();
+        run.reqCP = m_animal->CP();
+    }
+    return true;
+}
+
+clsNRCEngineSheep::RationPtr clsNRCEngineSheep::makeRation(const RunSetup &run) const
+{
+    auto r = std::make_shared<clsRationSheep>();
+    r->setIntake(run.intake);
+    r->setIntakeAboveFix(run.intakeAboveFix);
+    r->setFixProp(run.fixProp);
+    r->setFltProp(run.fltProp);
+    r->setAboveFixE(run.aboveFixE);
+    r->setAboveFixP(run.aboveFixP);
+    r->setAnimal(m_animal);
+    r->setFixFeeds(m_feedFix);
+    return r;
+}
+
+// The engine's own copy of a floating candidate: its engine values, the
+// working values worked out for it, then every other value (IFN excepted).
+clsNRCEngineSheep::FeedPtr clsNRCEngineSheep::localCopy(const FeedPtr &source, const Work &work) const
+{
+    const clsFeedSheep &s = *source;
+    auto c = std::make_shared<clsFeedSheep>();
+    c->setFeedID(s.FeedID());
+    c->setFeedType(s.FeedType());
+    c->setDMPerc(s.DMPerc());
+    c->setEM(s.EM());
+    c->setCP(s.CP());
+    c->setQtyDM(work.QtyDM);
+    c->setPropIntake(work.PropIntake);
+    c->setPropFltIntake(work.PropFltIntake);
+
+    c->setFilter(s.Filter());
+    c->setIsActive(s.IsActive());
+    c->setRefusal(s.Refusal());
+    c->setDateCreated(s.DateCreated());
+    c->setDescs(QStringLiteral("French"), s.Descs(QStringLiteral("French")));
+    c->setDescs(QStringLiteral("English"), s.Descs(QStringLiteral("English")));
+    c->setCost(s.Cost());
+    for (FeedNutrient n : {FeedNutrient::TDN, FeedNutrient::DE, FeedNutrient::ADF, FeedNutrient::NDF,
+                           FeedNutrient::Li, FeedNutrient::DP, FeedNutrient::Ca, FeedNutrient::Cl,
+                           FeedNutrient::Co, FeedNutrient::Cu, FeedNutrient::F, FeedNutrient::Fe,
+                           FeedNutrient::I, FeedNutrient::K, FeedNutrient::Mg, FeedNutrient::Mn,
+                           FeedNutrient::Mo, FeedNutrient::Na, FeedNutrient::P, FeedNutrient::S,
+                           FeedNutrient::Se, FeedNutrient::Zn, FeedNutrient::VitA, FeedNutrient::VitD,
+                           FeedNutrient::VitE, FeedNutrient::Ash, FeedNutrient::Fat, FeedNutrient::Starch})
+        c->setNutrient(n, s.Nutrient(n));
+    c->setMemo(s.Memo());
+    return c;
+}
+
+void clsNRCEngineSheep::AddRation(const RationPtr &ration, const QString &key, RationDict &result,
+                                  QString &callerKey) const
+{
+    if (result.Exists(key))
+        return;
+    result.Add(key, ration);
+    callerKey = key;
+}
+
+void clsNRCEngineSheep::NRCFixFeedOnly(const RunSetup &run, RationDict &result)
+{
+    ErrorTrap trap(kModule, QStringLiteral("NRCFixFeedOnly"));
+    trap.step([&] {
+        QString key;
+        AddRation(makeRation(run), run.fixKey, result, key);
+    });
+}
+
+void clsNRCEngineSheep::NRCBalanceSingle(const RunSetup &run, const FeedPtr &f1, RationDict &result, QString &key)
+{
+    ErrorTrap trap(kModule, QStringLiteral("NRCBalanceSingle"));
+    trap.step([&] {
+        if (!(run.intakeAboveFix > 0))
+            return;
+        Work c(f1);
+        c.QtyDM = run.intakeAboveFix;
+        c.PropIntake = c.QtyDM / run.intake;
+        QString k;
+        appendKeyPart(k, c.FeedType(), "Flt", c.FeedID());
+        k += run.fixKey;
+        if (result.Exists(k))
+            return;
+        RationPtr r = makeRation(run);
+        r->FltFeeds()->Set(c.FeedType(), localCopy(f1, c));
+        AddRation(r, k, result, key);
+    });
+}
+
+bool clsNRCEngineSheep::NRCBalanceDouble(const RunSetup &run, const FeedPtr &f1, const FeedPtr &f2,
+                                         RationDict &result, QString &key)
+{
+    bool ok = false;
+    ErrorTrap trap(kModule, QStringLiteral("NRCBalanceDouble"));
+    trap.step([&] {
+        if (!(run.intakeAboveFix > 0))
+            return;
+        Work c1(f1), c2(f2);
+        // Two feeds of one type cannot both be entries of the ration.
+        if (c1.FeedType() == c2.FeedType())
+            return;
+        if (m_forageFlt && m_energyFlt) {
+            Work *forage = c1.FeedType() == kForage ? &c1 : c2.FeedType() == kForage ? &c2 : nullptr;
+            Work *energy = c1.FeedType() == kEnergy ? &c1 : c2.FeedType() == kEnergy ? &c2 : nullptr;
+            if (!forage || !energy)
+                return;
+            ok = NRCDoubleOnEnergy(run, *forage, *energy);
+        } else {
+            ok = NRCDoubleOnProtein(run, c1, c2);
+        }
+        if (!ok)
+            return;
+        QString k;
+        appendKeyPart(k, c1.FeedType(), "Flt", c1.FeedID());
+        appendKeyPart(k, c2.FeedType(), "Flt", c2.FeedID());
+        k += run.fixKey;
+        if (result.Exists(k))
+            return;
+        RationPtr r = makeRation(run);
+        FixDict &flt = *r->FltFeeds();
+        flt.Set(c1.FeedType(), localCopy(f1, c1));
+        flt.Set(c2.FeedType(), localCopy(f2, c2));
+        AddRation(r, k, result, key);
+    });
+    return ok;
+}
+
+void clsNRCEngineSheep::NRCBalanceTriple(const RunSetup &run, const FeedPtr &f1, const FeedPtr &f2,
+                                         const FeedPtr &f3, RationDict &result)
+{
+    ErrorTrap trap(kModule, QStringLiteral("NRCBalanceTriple"));
+    trap.step([&] {
+        if (!(run.intakeAboveFix > 0))
+            return;
+        Work cF(f1), cE(f2), cP(f3);
+        if (!NRCTripleFineTune(run, cF, cE, cP))
+            return;
+        // A feed whose share came out as 0 leaves the ration.
+        struct Entry
+        {
+            const QString *slot;
+            const FeedPtr *source;
+            Work *work;
+        };
+        Entry entries[3] = {{&kForage, &f1, &cF}, {&kEnergy, &f2, &cE}, {&kProtein, &f3, &cP}};
+        QString k;
+        for (const Entry &e : entries)
+            if (e.work->PropIntake != 0)
+                appendKeyPart(k, e.work->FeedType(), "Flt", e.work->FeedID());
+        k += run.fixKey;
+        if (result.Exists(k))
+            return;
+        RationPtr r = makeRation(run);
+        FixDict &flt = *r->FltFeeds();
+        for (const Entry &e : entries)
+            if (e.work->PropIntake != 0)
+                flt.Set(*e.slot, localCopy(*e.source, *e.work));
+        QString ownKey;
+        AddRation(r, k, result, ownKey);
+    });
+}
+
+bool clsNRCEngineSheep::NRCDoubleOnEnergy(const RunSetup &run, Work &F, Work &E) const
+{
+    const double t = run.aboveFixE / run.intakeAboveFix;
+    bool ok = false;
+    double p1 = 0, p2 = 0;
+    if (Pearson(t, F.EM, E.EM, p1, p2)) {
+        F.PropIntake = p1 - p1 * run.fixProp;
+        E.PropIntake = p2 - p2 * run.fixProp;
+        ok = F.PropIntake > 0 && E.PropIntake > 0;
+    }
+    F.QtyDM = run.intake * F.PropIntake;
+    E.QtyDM = run.intake * E.PropIntake;
+    return ok;
+}
+
+bool clsNRCEngineSheep::NRCDoubleOnProtein(const RunSetup &run, Work &c1, Work &c2) const
+{
+    const double t = run.aboveFixP / (run.intakeAboveFix * 1000);
+    bool ok = false;
+    double p1 = 0, p2 = 0;
+    if (Pearson(t, c1.CP / 100, c2.CP / 100, p1, p2)) {
+        c1.PropIntake = p1 - p1 * run.fixProp;
+        c2.PropIntake = p2 - p2 * run.fixProp;
+        ok = c1.PropIntake > 0 && c2.PropIntake > 0;
+    }
+    c1.QtyDM = c1.PropIntake * run.intake;
+    c2.QtyDM = c2.PropIntake * run.intake;
+    return ok;
+}
+
+// Forage and energy supplement by Pearson square on the energy density still
+// needed beside the protein feed, then the protein feed blended in to reach
+// the protein concentration, repeated until the floating energy meets the
+// target to six decimals, a floating energy repeats, or 2000 iterations ran.
+// Returns false when the combination cannot be proportioned: the protein feed
+// would need a share below 0 or above 1 (it lies below the protein the
+// floating part needs, or below what the forage and energy already carry), or
+// a step would divide by zero.
+bool clsNRCEngineSheep::NRCTripleFineTune(const RunSetup &run, Work &F, Work &E, Work &P)
+{
+    double recF = 0, recE = 0, recP = 0;
+    P.QtyDM = 0;
+    const double intake = run.intake;
+    const double above = run.intakeAboveFix;
+    const double fltProp = run.fltProp;
+    const double t = run.aboveFixE / above;
+    const double proteinTarget = run.aboveFixP / 1000 / above;
+    const std::string energyTarget = sixDecimals(run.aboveFixE);
+
+    int i = 0;
+    m_lastIterations = 0;
+    while (i != kMaxFineTuneIterations) {
+        ++m_lastIterations;
+        // PearsonFEAboveP
+        const double q = P.QtyDM;
+        const double denom = above - q;
+        if (denom == 0)
+            return false;
+        const double tFE = (run.aboveFixE - q * P.EM) / denom;
+        double a = 0, b = 0;
+        if (Pearson(tFE, F.EM, E.EM, a, b)) {
+            F.PropFltIntake = a / (a + b);
+            E.PropFltIntake = b / (a + b);
+            F.PropIntake = fltProp * F.PropFltIntake;
+            E.PropIntake = fltProp * E.PropFltIntake;
+            F.QtyDM = intake * F.PropIntake;
+            E.QtyDM = intake * E.PropIntake;
+        } else {
+            F.PropFltIntake = 1;
+            E.PropFltIntake = 0;
+            F.PropIntake = fltProp * F.PropFltIntake;
+            E.PropIntake = fltProp * E.PropFltIntake;
+            F.QtyDM = above * F.PropFltIntake;
+            E.QtyDM = above * E.PropFltIntake;
+        }
+        P.PropFltIntake = 0;
+        P.PropIntake = 0;
+        P.QtyDM = 0;
+
+        // NRCIntroduceProtein
+        const double c = (((0.0 + F.CP * F.PropFltIntake) + E.CP * E.PropFltIntake) + P.CP * P.PropFltIntake) / 100;
+        const double gap = proteinTarget - c;
+        const double diff = P.CP / 100 - c;
+        if (gap > 0) {
+            if (diff == 0)
+                return false;
+            const double x = gap / diff;
+            if (x < 0 || x > 1)
+                return false;
+            P.PropFltIntake = x;
+            F.PropFltIntake = F.PropFltIntake - x * F.PropFltIntake;
+            E.PropFltIntake = E.PropFltIntake - x * E.PropFltIntake;
+            F.PropIntake = fltProp * F.PropFltIntake;
+            E.PropIntake = fltProp * E.PropFltIntake;
+            P.PropIntake = fltProp * P.PropFltIntake;
+            F.QtyDM = intake * F.PropIntake;
+            E.QtyDM = intake * E.PropIntake;
+            P.QtyDM = intake * P.PropIntake;
+        }
+
+        // BackupBestCase
+        if (recF == 0 && recE == 0 && recP == 0) {
+            m_bestConcEM = 0;
+            m_energyHistory.clear();
+        }
+        const double s = ((0.0 + F.EM * F.QtyDM) + E.EM * E.QtyDM) + P.EM * P.QtyDM;
+        const std::string sText = EnergyText(s);
+        bool exitLoop = false;
+        if (sixDecimals(s) == energyTarget) {
+            exitLoop = true;
+        } else if (m_energyHistory.find(sText) != std::string::npos) {
+            exitLoop = true;
+        } else {
+            OptDouble concEM = run.fixConcEM;
+            for (const Work *w : {&F, &E, &P})
+                if (w->hasEM) {
+                    const double term = w->EM * w->PropIntake;
+                    concEM = concEM ? *concEM + term : term;
+                }
+            if (std::fabs(orZero(concEM) - t) < std::fabs(m_bestConcEM - t)) {
+                m_bestConcEM = orZero(concEM);
+                recF = F.PropFltIntake;
+                recE = E.PropFltIntake;
+                recP = P.PropFltIntake;
+            }
+        }
+        m_energyHistory += sText;
+        if (exitLoop)
+            break;
+        ++i;
+    }
+    return true;
+}
+
+std::shared_ptr<clsNRCEngineSheep::RationDict> clsNRCEngineSheep::Balance()
+{
+    auto result = std::make_shared<RationDict>();
+    ErrorTrap trap(kModule, QStringLiteral("Balance"));
+    std::unique_ptr<IProgress> progress;
+
+    trap.step([&] { GetFltFeedSequence(); });
+    {
+        // InitProgress
+        ErrorTrap init(kModule, QStringLiteral("InitProgress"));
+        init.step([&] {
+            progress = m_progressFactory ? m_progressFactory() : nullptr;
+            if (!progress)
+                progress = std::make_unique<NullProgress>();
+            progress->setProgressType(QStringLiteral("Engine"));
+            if (m_possibleCombo > 0)
+                progress->setMax(m_possibleCombo);
+            progress->Refresh(0);
+        });
+        if (!progress)
+            progress = std::make_unique<NullProgress>();
+    }
+
+    RunSetup run;
+    const bool ready = prepareRun(run);
+    const bool fixOnly = AllFixSelection() || run.fixQtyDM >= run.dmiAdj;
+
+    if (ready && fixOnly) {
+        NRCFixFeedOnly(run, *result);
+    } else if (ready) {
+        trap.step([&] {
+            RationDict &res = *result;
+            IProgress &pg = *progress;
+            const CandidateDict *l2 = m_fltLevel2.get();
+            const CandidateDict *l3 = m_fltLevel3.get();
+            const qint64 n2 = l2 ? l2->Count() : 0;
+            const qint64 n3 = l3 ? l3->Count() : 0;
+            auto cancelled = [&pg] {
+                pg.ProcessEvents();
+                return pg.Cancel();
+            };
+            QString k1, k2;
+            for (const auto &e1 : *m_fltLevel1) {
+                if (cancelled())
+                    return;
+                pg.Refresh(1);
+                NRCBalanceSingle(run, e1.second, res, k1);
+                if (!l2)
+                    continue;
+                const std::optional<RationPtr> single = res.value(k1);
+                const bool singleShort = single && (fallsShort((*single)->SumQtyEM(), run.reqEM)
+                                                    || fallsShort((*single)->SumQtyCP(), run.reqCP));
+                if (!singleShort) {
+                    // Pairs and triples skipped all the same count as steps.
+                    pg.Refresh(n2 * (1 + n3));
+                    continue;
+                }
+                for (const auto &e2 : *l2) {
+                    if (cancelled())
+                        return;
+                    pg.Refresh(1);
+                    if (!NRCBalanceDouble(run, e1.second, e2.second, res, k2))
+                        k2 = k1;
+                    if (!l3)
+                        continue;
+                    const std::optional<RationPtr> pair = res.value(k2);
+                    if (pair && fallsShort((*pair)->SumQtyCP(), run.reqCP)) {
+                        for (const auto &e3 : *l3) {
+                            if (cancelled())
+                                return;
+                            pg.Refresh(1);
+                            NRCBalanceTriple(run, e1.second, e2.second, e3.second, res);
+                        }
+                    } else {
+                        pg.Refresh(n3);
+                    }
+                }
+            }
+        });
+    }
+
+    m_cancelledByUser = progress->Cancel();
+    progress.reset();
+    return result;
+}
