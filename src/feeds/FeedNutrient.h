@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <optional>
+
+// The thirty nutrient values of a feed, in the feed record's declaration
+// order. Storage, the nutrient tabs and the ration sums loop over this
+// catalogue instead of naming each nutrient.
+enum class FeedNutrient : int {
+    TDN, DE, EM, CP, DP, ADF, NDF, Li,
+    Ca, P, Mg, Cl, K, Na, S,
+    Co, Cu, Mo, I, F, Fe, Mn, Se, Zn,
+    VitA, VitD, VitE,
+    Starch, Fat, Ash,
+};
+
+inline constexpr int FeedNutrientCount = 30;
+
+// What a stored value (always on a dry-matter basis, metric) is measured in.
+enum class FeedNutrientUnit {
+    PercDM,        // % of dry matter
+    McalPerKgDM,   // energy
+    PercOfCP,      // digestible protein: % of the feed's crude protein
+    PercOfNDF,     // lignin: % of the feed's NDF
+    MgPerKgDM,     // trace elements (ppm)
+    IUPerKgDM,     // vitamins
+};
+
+struct FeedNutrientInfo
+{
+    FeedNutrient id;
+    const char *member;     // member name of the feed record
+    const char *column;     // column of tbFeedNRC
+    FeedNutrientUnit unit;
+    bool perKg;             // shown per pound when feed quantities are in US units
+};
+
+inline constexpr std::array<FeedNutrientInfo, FeedNutrientCount> FeedNutrientTable = {{
+    {FeedNutrient::TDN, "TDN", "TDN", FeedNutrientUnit::PercDM, false},
+    {FeedNutrient::DE, "DE", "DE", FeedNutrientUnit::McalPerKgDM, true},
+    {FeedNutrient::EM, "EM", "EM", FeedNutrientUnit::McalPerKgDM, true},
+    {FeedNutrient::CP, "CP", "CP", FeedNutrientUnit::PercDM, false},
+    {FeedNutrient::DP, "DP", "DP", FeedNutrientUnit::PercOfCP, false},
+    {FeedNutrient::ADF, "ADF", "ADF", FeedNutrientUnit::PercDM, false},
+    {FeedNutrient::NDF, "NDF", "NDF", FeedNutrientUnit::PercDM, false},
+    {FeedNutrient::Li, "Li", "Lignin", FeedNutrientUnit::PercOfNDF, false},
+    {FeedNutrient::Ca, "Ca", "Ca", FeedNutrientUnit::PercDM, false},
+    {FeedNutrient::P, "P", "P", FeedNutrientUnit::PercDM, false},
+    {FeedNutrient::Mg, "Mg", "Mg", FeedNutrientUnit::PercDM, false},
+    {FeedNutrient::Cl, "Cl", "Cl", FeedNutrientUnit::PercDM, false},
+    {FeedNutrient::K, "K", "K", FeedNutrientUnit::PercDM, false},
+    {FeedNutrient::Na, "Na", "Na", FeedNutrientUnit::PercDM, false},
+    {FeedNutrient::S, "S", "S", FeedNutrientUnit::PercDM, false},
+    {FeedNutrient::Co, "Co", "Co", FeedNutrientUnit::MgPerKgDM, false},
+    {FeedNutrient::Cu, "Cu", "Cu", FeedNutrientUnit::MgPerKgDM, false},
+    {FeedNutrient::Mo, "Mo", "Mo", FeedNutrientUnit::MgPerKgDM, false},
+    {FeedNutrient::I, "I", "I", FeedNutrientUnit::MgPerKgDM, false},
+    {FeedNutrient::F, "F", "F", FeedNutrientUnit::MgPerKgDM, false},
+    {FeedNutrient::Fe, "Fe", "Fe", FeedNutrientUnit::MgPerKgDM, false},
+    {FeedNutrient::Mn, "Mn", "Mn", FeedNutrientUnit::MgPerKgDM, false},
+    {FeedNutrient::Se, "Se", "Se", FeedNutrientUnit::MgPerKgDM, false},
+    {FeedNutrient::Zn, "Zn", "Zn", FeedNutrientUnit::MgPerKgDM, false},
+    {FeedNutrient::VitA, "VitA", "VitA", FeedNutrientUnit::IUPerKgDM, true},
+    {FeedNutrient::VitD, "VitD", "VitD", FeedNutrientUnit::IUPerKgDM, true},
+    {FeedNutrient::VitE, "VitE", "VitE", FeedNutrientUnit::IUPerKgDM, true},
+    {FeedNutrient::Starch, "Starch", "Starch", FeedNutrientUnit::PercDM, false},
+    {FeedNutrient::Fat, "Fat", "Fat", FeedNutrientUnit::PercDM, false},
+    {FeedNutrient::Ash, "Ash", "Ash", FeedNutrientUnit::PercDM, false},
+}};
+
+constexpr const FeedNutrientInfo &feedNutrientInfo(FeedNutrient n)
+{
+    return FeedNutrientTable[size_t(n)];
+}
+
+// Every nutrient, in declaration order, for range-for loops.
+inline constexpr std::array<FeedNutrient, FeedNutrientCount> AllFeedNutrients = [] {
+    std::array<FeedNutrient, FeedNutrientCount> a{};
+    for (int i = 0; i < FeedNutrientCount; ++i)
+        a[size_t(i)] = FeedNutrient(i);
+    return a;
+}();
+
+// Lookups by member name ("Li") or by column name ("Lignin"); exact case.
+std::optional<FeedNutrient> feedNutrientByMember(QStringView member);
+std::optional<FeedNutrient> feedNutrientByColumn(QStringView column);

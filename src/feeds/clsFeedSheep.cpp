@@ -1,0 +1,560 @@
+#include "feeds/clsFeedSheep.h"
+
+#include <cmath>
+
+#include "feeds/mdlFeedRounding.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/Failure.h"
+#include "foundation/clsDataProvider.h"
+
+namespace {
+
+const QString kModule = QStringLiteral("clsFeedSheep");
+const QString kEnglish = QStringLiteral("English");
+const QString kFrench = QStringLiteral("French");
+
+constexpr qint32 kDivisionByZero = 11;
+
+// Order in which a loaded row's nutrients are taken into the record.
+constexpr std::array<FeedNutrient, FeedNutrientCount> kLoadOrder = {
+    FeedNutrient::ADF, FeedNutrient::NDF, FeedNutrient::Li, FeedNutrient::TDN, FeedNutrient::EM,
+    FeedNutrient::DE, FeedNutrient::CP, FeedNutrient::DP, FeedNutrient::Starch, FeedNutrient::Fat,
+    FeedNutrient::Ash, FeedNutrient::Ca, FeedNutrient::P, FeedNutrient::Mg, FeedNutrient::Cl,
+    FeedNutrient::K, FeedNutrient::Na, FeedNutrient::S, FeedNutrient::Co, FeedNutrient::Cu,
+    FeedNutrient::Mo, FeedNutrient::I, FeedNutrient::F, FeedNutrient::Fe, FeedNutrient::Mn,
+    FeedNutrient::Se, FeedNutrient::Zn, FeedNutrient::VitA, FeedNutrient::VitD, FeedNutrient::VitE,
+};
+
+// Numeric items of the change snapshot that do not depend on the unit setting
+// (Refusal sits between CP and TDN and is written by hand).
+constexpr std::array<FeedNutrient, 24> kSnapshotAfterRefusal = {
+    FeedNutrient::TDN, FeedNutrient::ADF, FeedNutrient::NDF, FeedNutrient::Li, FeedNutrient::DP,
+    FeedNutrient::Ca, FeedNutrient::P, FeedNutrient::Mg, FeedNutrient::Cl, FeedNutrient::K,
+    FeedNutrient::Na, FeedNutrient::S, FeedNutrient::Co, FeedNutrient::Cu, FeedNutrient::Mo,
+    FeedNutrient::I, FeedNutrient::F, FeedNutrient::Fe, FeedNutrient::Mn, FeedNutrient::Se,
+    FeedNutrient::Zn, FeedNutrient::Starch, FeedNutrient::Fat, FeedNutrient::Ash,
+};
+
+// The per-kilogram items that follow the memo, after Cost.
+constexpr std::array<FeedNutrient, 5> kSnapshotPerKg = {
+    FeedNutrient::DE, FeedNutrient::EM, FeedNutrient::VitA, FeedNutrient::VitD, FeedNutrient::VitE,
+};
+
+const QString kLoadQuery = QStringLiteral(
+    "SELECT tbFeedNRC.*, tbFeedDescNRC.[Desc]"
+    " FROM tbFeedNRC INNER JOIN tbFeedDescNRC ON tbFeedNRC.FeedID = tbFeedDescNRC.FeedID"
+    " WHERE tbFeedNRC.FeedID = ? AND tbFeedDescNRC.LanguageID = ?");
+
+const QString kDescQuery = QStringLiteral(
+    "SELECT tbFeedDescNRC.FeedID, tbFeedDescNRC.LanguageID, tbFeedDescNRC.[Desc]"
+    " FROM tbFeedDescNRC WHERE tbFeedDescNRC.FeedID = ?");
+
+// The snapshot form of a number: two decimals, absent written as 0.
+QString snapshotNumber(OptDouble v)
+{
+    return mdlFeedRounding::PlainText(mdlFeedRounding::RoundTwoHalfEven(v.value_or(0.0)));
+}
+
+// A column that must never be null.
+QVariant required(const RowSet &rs, const QString &field)
+{
+    if (rs.IsNull(field))
+        throw Failure(94, QStringLiteral("Invalid use of Null (%1)").arg(field));
+    return rs.Value(field);
+}
+
+QDateTime dateFromColumn(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime();
+    const QString text = v.toString().trimmed();
+    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd"}) {
+        const QDateTime d = QDateTime::fromString(text, QString::fromLatin1(format));
+        if (d.isValid())
+            return d;
+    }
+    const QDateTime iso = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!iso.isValid())
+        throw Failure::TypeMismatch(QStringLiteral("DateCreated"));
+    return iso;
+}
+
+double numberFromColumn(const QVariant &v, const QString &field)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw Failure::TypeMismatch(field);
+    return d;
+}
+
+} // namespace
+
+clsFeedSheep::clsFeedSheep()
+{
+    m_descs.Add(kEnglish, QString());
+    m_descs.Add(kFrench, QString());
+}
+
+clsFeedSheep::~clsFeedSheep()
+{
+    ErrorTrap trap(kModule, QStringLiteral("ClassTerminate"));
+    if (m_provider)
+        trap.step([&] { m_provider->DiscardCNX(); });
+    m_provider.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Plain members
+
+void clsFeedSheep::setCost(OptDouble v)
+{
+    if (!v) {
+        m_cost = Money();
+        return;
+    }
+    if (!std::isfinite(*v))
+        throw Failure::TypeMismatch(QStringLiteral("Cost"));
+    // The money type spans about +-9.2e14 with four decimals.
+    if (std::fabs(*v) >= 9.2e14)
+        throw Failure::Overflow(QStringLiteral("Cost"));
+    m_cost = Money::fromDouble(*v);
+}
+
+QString clsFeedSheep::Descs(const QString &sLanguage) const
+{
+    if (!m_descs.Exists(sLanguage))
+        m_descs.Add(sLanguage, QString());
+    return m_descs.Item(sLanguage);
+}
+
+void clsFeedSheep::setDescs(const QString &sLanguage, const QString &sDesc)
+{
+    m_descs.Set(sLanguage, sDesc);
+}
+
+OptDouble clsFeedSheep::CaP() const
+{
+    ErrorTrap trap(kModule, QStringLiteral("CaP"));
+    OptDouble result;
+    trap.step([&] {
+        const OptDouble ca = Ca();
+        const OptDouble p = P();
+        if (ca && p && *p > 0)
+            result = *ca / *p;
+    });
+    return result;
+}
+
+double clsFeedSheep::QtyTQS() const
+{
+    if (m_dmPerc == 0)
+        throw Failure(kDivisionByZero, QStringLiteral("Division by zero"));
+    return m_qtyDM / (m_dmPerc / 100.0);
+}
+
+double clsFeedSheep::PropTQS(double dSumQtyTQS) const
+{
+    const double qty = QtyTQS();
+    if (dSumQtyTQS == 0)
+        throw Failure(kDivisionByZero, QStringLiteral("Division by zero"));
+    return qty / dSumQtyTQS;
+}
+
+void clsFeedSheep::setDataProvider(std::shared_ptr<clsDataProvider> provider)
+{
+    m_provider = std::move(provider);
+}
+
+clsDataProvider &clsFeedSheep::Provider()
+{
+    if (!m_provider)
+        m_provider = std::make_shared<clsDataProvider>();
+    return *m_provider;
+}
+
+// ---------------------------------------------------------------------------
+// Change detection
+
+// Builds the snapshot text of the current values; *completed is false when
+// the user left the operation after a failure (the text is then partial).
+QString clsFeedSheep::BuildSnapshot(const char *procedure, bool *completed)
+{
+    ErrorTrap trap(kModule, QString::fromLatin1(procedure));
+    QString text;
+    *completed = false;
+    auto item = [&](auto &&produce) {
+        return trap.step([&] {
+            const QString value = produce();
+            text += u'|';
+            text += value;
+        });
+    };
+
+    if (!item([&] { return Descs(m_global.Language()); }))
+        return text;
+    if (!item([&] { return snapshotNumber(m_dmPerc); }))
+        return text;
+    if (!item([&] { return snapshotNumber(CP()); }))
+        return text;
+    if (!item([&] { return snapshotNumber(double(m_refusal)); }))
+        return text;
+    for (FeedNutrient n : kSnapshotAfterRefusal)
+        if (!item([&] { return snapshotNumber(Nutrient(n)); }))
+            return text;
+    if (!item([&] { return m_memo.value_or(QString()); }))
+        return text;
+
+    QString unit;
+    if (!trap.step([&] { unit = m_global.UnitFeedQty(); }))
+        return text;
+    const bool metric = unit == QLatin1String("Metric");
+    const bool us = unit == QLatin1String("US");
+    if (metric || us) {
+        auto inUnit = [&](OptDouble perKg) { return us ? m_units.cvPerKgToPerLb(perKg) : perKg; };
+        if (!item([&] { return snapshotNumber(inUnit(m_cost.toDouble())); }))
+            return text;
+        for (FeedNutrient n : kSnapshotPerKg)
+            if (!item([&] { return snapshotNumber(inUnit(Nutrient(n))); }))
+                return text;
+    }
+    *completed = true;
+    return text;
+}
+
+void clsFeedSheep::DataBackupOriginal()
+{
+    m_originalDataString.clear();
+    bool completed = false;
+    m_originalDataString = BuildSnapshot("DataBackupOriginal", &completed);
+}
+
+bool clsFeedSheep::DataHasChanged()
+{
+    bool completed = false;
+    const QString current = BuildSnapshot("DataHasChanged", &completed);
+    // When the comparison could not be made, say "changed": the user is then
+    // asked instead of silently losing edits.
+    if (!completed)
+        return true;
+    return current != m_originalDataString;
+}
+
+// ---------------------------------------------------------------------------
+// Storage
+
+void clsFeedSheep::Load()
+{
+    ErrorTrap trap(kModule, QStringLiteral("Load"));
+    RowSet rs;
+    if (!trap.step([&] {
+            rs = Provider().GetRecordset(kLoadQuery, clsDataProvider::adOpenForwardOnly, true,
+                                         {m_feedID, m_global.Language()});
+        }))
+        return;
+
+    bool found = false;
+    if (!trap.step([&] { found = !rs.Eof(); }))
+        return;
+    if (!found) {
+        m_dmPerc = 100;
+    } else {
+        // A failed column keeps the member's value when the user ignores it.
+        using Step = std::function<void()>;
+        const Step fixed[] = {
+            [&] { m_feedType = required(rs, QStringLiteral("FeedType")).toString(); },
+            [&] { m_isActive = qint16(required(rs, QStringLiteral("IsActive")).toInt()); },
+            [&] { m_filter = required(rs, QStringLiteral("Filter")).toString(); },
+            [&] { m_dmPerc = numberFromColumn(required(rs, QStringLiteral("DMPerc")), QStringLiteral("DMPerc")); },
+            [&] {
+                if (!rs.IsNull(QStringLiteral("DateCreated")))
+                    m_dateCreated = dateFromColumn(rs.Value(QStringLiteral("DateCreated")));
+            },
+            [&] {
+                if (!rs.IsNull(QStringLiteral("Refusal")))
+                    m_refusal = qint16(rs.Integer(QStringLiteral("Refusal")));
+            },
+            [&] {
+                if (!rs.IsNull(QStringLiteral("IFN")))
+                    m_ifn = rs.Text(QStringLiteral("IFN"));
+            },
+            // Cost is kept with its four stored decimals (money in ten-thousandths).
+            [&] {
+                if (!rs.IsNull(QStringLiteral("Cost")))
+                    m_cost = Money::fromRaw(rs.Integer(QStringLiteral("Cost")));
+            },
+        };
+        for (const Step &s : fixed)
+            if (!trap.step(s))
+                return;
+        for (FeedNutrient n : kLoadOrder) {
+            const QString column = QString::fromLatin1(feedNutrientInfo(n).column);
+            if (!trap.step([&] {
+                    if (!rs.IsNull(column))
+                        setNutrient(n, mdlFeedRounding::RoundTwoAwayFromZero(
+                                           numberFromColumn(rs.Value(column), column)));
+                }))
+                return;
+        }
+        if (!trap.step([&] {
+                if (!rs.IsNull(QStringLiteral("Memo")))
+                    m_memo = rs.Text(QStringLiteral("Memo"));
+            }))
+            return;
+        LoadDesc(m_feedID);
+    }
+    DataBackupOriginal();
+    trap.step([&] { rs.Close(); });
+}
+
+void clsFeedSheep::LoadDesc(qint32 lFeedID)
+{
+    ErrorTrap trap(kModule, QStringLiteral("LoadDesc"));
+    RowSet rs;
+    if (!trap.step([&] {
+            rs = Provider().GetRecordset(kDescQuery, clsDataProvider::adOpenStatic, true, {lFeedID});
+        }))
+        return;
+    if (!trap.step([&] { m_feedID = qint32(rs.Integer(QStringLiteral("FeedID"))); }))
+        return;
+    for (const QString &language : {kEnglish, kFrench}) {
+        if (!trap.step([&] {
+                rs.Filter(QStringLiteral("LanguageID"), language);
+                if (!rs.Eof())
+                    setDescs(language, rs.Text(QStringLiteral("Desc")));
+            }))
+            return;
+    }
+    trap.step([&] { rs.Close(); });
+}
+
+qint32 clsFeedSheep::Save()
+{
+    return SaveInTransaction("Save");
+}
+
+qint32 clsFeedSheep::Duplicate()
+{
+    const qint32 oldID = m_feedID;
+    const qint16 oldActive = m_isActive;
+    const QString oldFilter = m_filter;
+    m_feedID = -1;
+    m_isActive = 1;
+    m_filter = QStringLiteral("User");
+    const qint32 id = SaveInTransaction(nullptr);
+    if (id == 0) {
+        // Nothing was stored: the record stays the feed it was.
+        m_feedID = oldID;
+        m_isActive = oldActive;
+        m_filter = oldFilter;
+    }
+    return id;
+}
+
+// Writes the feed row and its names in one transaction. Any failure, also
+// one the user chose to ignore, rolls the whole save back: a feed row never
+// stays without its names, and the caller gets 0 instead of a number.
+// 'procedure' is null for Duplicate, which stores a copy and keeps the
+// change snapshot of the record as it was.
+qint32 clsFeedSheep::SaveInTransaction(const char *procedure)
+{
+    ErrorTrap trap(kModule, QStringLiteral("Save"));
+    clsDataProvider &db = Provider();
+    qint32 level = 0;
+    if (!trap.step([&] { level = db.TransBegin(); }) || level <= 0)
+        return 0; // the provider reported why; nothing was written
+
+    qint32 id = SaveFeed();
+    bool ok = id > 0 && SaveDesc(id);
+    if (ok)
+        ok = trap.step([&] { db.TransCommit(); }) && !trap.ignored() && db.Committed();
+    if (!ok) {
+        trap.step([&] { db.TransRollback(); });
+        return 0;
+    }
+    m_feedID = id;
+    if (procedure)
+        DataBackupOriginal();
+    return id;
+}
+
+bool clsFeedSheep::SaveNutrient(OptDouble value, QVariant *column) const
+{
+    ErrorTrap trap(kModule, QStringLiteral("SaveNutrient"));
+    *column = QVariant();
+    return trap.step([&] {
+        if (!value)
+            return;
+        if (!std::isfinite(*value))
+            throw Failure::TypeMismatch(QStringLiteral("nutrient value"));
+        *column = mdlFeedRounding::RoundTwoAwayFromZero(*value);
+    }) && !trap.ignored();
+}
+
+qint32 clsFeedSheep::SaveFeed()
+{
+    ErrorTrap trap(kModule, QStringLiteral("SaveFeed"));
+    RowSet rs;
+    if (!trap.step([&] {
+            rs = Provider().GetRecordset(kLoadQuery, clsDataProvider::adOpenStatic, false,
+                                         {m_feedID, m_global.Language()});
+        }))
+        return 0;
+    // No joined row (a new record, a ration's feed, a copy, a deleted feed):
+    // a new row with a fresh number. An existing row keeps its DateCreated.
+    if (!trap.step([&] {
+            if (rs.Eof()) {
+                rs.AddNew();
+                rs.SetValue(QStringLiteral("DateCreated"), QDateTime::currentDateTime());
+            }
+        }))
+        return 0;
+
+    bool valuesOk = true;
+    using Step = std::function<void()>;
+    const Step fields[] = {
+        [&] { rs.SetValue(QStringLiteral("IsActive"), int(m_isActive)); },
+        [&] { rs.SetValue(QStringLiteral("Filter"), m_filter); },
+        [&] { rs.SetValue(QStringLiteral("FeedType"), m_feedType); },
+        [&] { rs.SetValue(QStringLiteral("DMPerc"), m_dmPerc); },
+        [&] { rs.SetValue(QStringLiteral("Refusal"), int(m_refusal)); },
+        [&] { rs.SetValue(QStringLiteral("Cost"), m_cost.raw()); },
+    };
+    for (const Step &s : fields)
+        if (!trap.step(s))
+            return 0;
+    for (FeedNutrient n : AllFeedNutrients) {
+        QVariant value;
+        if (!SaveNutrient(Nutrient(n), &value))
+            valuesOk = false;
+        if (!trap.step([&] { rs.SetValue(QString::fromLatin1(feedNutrientInfo(n).column), value); }))
+            return 0;
+    }
+    if (!trap.step([&] {
+            rs.SetValue(QStringLiteral("Memo"), m_memo ? QVariant(*m_memo) : QVariant());
+        }))
+        return 0;
+
+    qint32 id = 0;
+    if (!trap.step([&] { rs.UpdateBatch(); }))
+        return 0;
+    if (!trap.step([&] { id = qint32(rs.Integer(QStringLiteral("FeedID"))); }))
+        return 0;
+    trap.step([&] { rs.Close(); });
+    return valuesOk && !trap.ignored() ? id : 0;
+}
+
+bool clsFeedSheep::SaveDesc(qint32 lNewFeedID)
+{
+    ErrorTrap trap(kModule, QStringLiteral("SaveDesc"));
+    RowSet rs;
+    QString language;
+    if (!trap.step([&] {
+            language = m_global.Language();
+            rs = Provider().GetRecordset(kDescQuery, clsDataProvider::adOpenStatic, false, {lNewFeedID});
+        }))
+        return false;
+    bool firstSave = true;
+    if (!trap.step([&] { firstSave = rs.Eof(); }))
+        return false;
+
+    if (firstSave) {
+        // A name left empty takes the name in the current language.
+        for (const QString &l : {kEnglish, kFrench})
+            if (Descs(l).isEmpty())
+                setDescs(l, Descs(language));
+        for (const QString &key : m_descs.Keys()) {
+            if (!trap.step([&] {
+                    rs.AddNew();
+                    rs.SetValue(QStringLiteral("FeedID"), lNewFeedID);
+                    rs.SetValue(QStringLiteral("LanguageID"), key);
+                    rs.SetValue(QStringLiteral("Desc"), Descs(key));
+                    rs.UpdateBatch();
+                }))
+                return false;
+        }
+    } else {
+        // Only the current language's name is written once a feed has names.
+        if (!trap.step([&] {
+                rs.Filter(QStringLiteral("LanguageID"), language);
+                if (!rs.Eof()) {
+                    rs.SetValue(QStringLiteral("Desc"), Descs(language));
+                    rs.UpdateBatch();
+                }
+            }))
+            return false;
+    }
+    trap.step([&] { rs.Close(); });
+    return !trap.ignored();
+}
+
+// Removes the feed row and its name rows together, so a later feed can never
+// show this feed's names (feed numbers are never reused either).
+bool clsFeedSheep::Delete()
+{
+    ErrorTrap trap(kModule, QStringLiteral("Delete"));
+    clsDataProvider &db = Provider();
+    const bool ownTransaction = !db.InTransaction() || db.Committed();
+    qint32 level = 1;
+    if (ownTransaction && (!trap.step([&] { level = db.TransBegin(); }) || level <= 0))
+        return false;
+    qint64 remaining = 1;
+    const bool stepsOk =
+        trap.step([&] {
+            db.QryExecute(QStringLiteral("DELETE FROM tbFeedDescNRC WHERE FeedID = ?"), {m_feedID});
+        }) &&
+        trap.step([&] { db.QryExecute(QStringLiteral("DELETE FROM tbFeedNRC WHERE FeedID = ?"), {m_feedID}); }) &&
+        // The provider reports a failed statement itself and goes on, so
+        // look whether the rows are really gone.
+        trap.step([&] {
+            RowSet rs = db.GetRecordset(
+                QStringLiteral("SELECT (SELECT COUNT(*) FROM tbFeedNRC WHERE FeedID = ?)"
+                               " + (SELECT COUNT(*) FROM tbFeedDescNRC WHERE FeedID = ?) AS Remaining"),
+                clsDataProvider::adOpenForwardOnly, true, {m_feedID, m_feedID});
+            remaining = rs.Integer(QStringLiteral("Remaining"));
+        });
+    const bool ok = stepsOk && !trap.ignored() && remaining == 0;
+    if (ownTransaction) {
+        if (ok)
+            trap.step([&] { db.TransCommit(); });
+        if (!ok || !db.Committed())
+            trap.step([&] { db.TransRollback(); });
+    }
+    return ok && (!ownTransaction || db.Committed());
+}
+
+bool clsFeedSheep::ToggleFeedIsActive()
+{
+    ErrorTrap trap(kModule, QStringLiteral("ToggleFeedIsActive"));
+    return trap.step([&] {
+        RowSet rs = Provider().GetRecordset(
+            QStringLiteral("SELECT tbFeedNRC.FeedID, tbFeedNRC.IsActive FROM tbFeedNRC WHERE tbFeedNRC.FeedID = ?"),
+            clsDataProvider::adOpenStatic, false, {m_feedID});
+        if (!rs.Eof()) {
+            rs.SetValue(QStringLiteral("IsActive"), int(m_isActive));
+            rs.UpdateBatch();
+        }
+        rs.Close();
+    }) && !trap.ignored();
+}
+
+// Stores the new name in every language. The name is a bound value, so any
+// text (an apostrophe too) is stored as typed; when storing fails the record
+// keeps its old names and snapshot.
+bool clsFeedSheep::FeedRename(const QString &sNewName)
+{
+    ErrorTrap trap(kModule, QStringLiteral("FeedRename"));
+    const bool stored = trap.step([&] {
+        RowSet rs = Provider().GetRecordset(kDescQuery, clsDataProvider::adOpenStatic, false, {m_feedID});
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            rs.SetValue(QStringLiteral("Desc"), sNewName);
+        rs.UpdateBatch();
+        rs.Close();
+    }) && !trap.ignored();
+    if (!stored)
+        return false;
+    setDescs(kFrench, sNewName);
+    setDescs(kEnglish, sNewName);
+    DataBackupOriginal();
+    return true;
+}

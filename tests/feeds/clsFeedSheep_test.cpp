@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "feeds/clsFeedSheep.h"
+#include "foundation/Failure.h"
+#include "foundation/clsDataProvider.h"
+#include "support/TempFeedDb.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// Every named nutrient accessor, to check them against the catalogue.
+struct NamedAccessor
+{
+    FeedNutrient id;
+    OptDouble (clsFeedSheep::*get)() const;
+    void (clsFeedSheep::*set)(OptDouble);
+};
+
+const NamedAccessor kAccessors[] = {
+    {FeedNutrient::TDN, &clsFeedSheep::TDN, &clsFeedSheep::setTDN},
+    {FeedNutrient::DE, &clsFeedSheep::DE, &clsFeedSheep::setDE},
+    {FeedNutrient::EM, &clsFeedSheep::EM, &clsFeedSheep::setEM},
+    {FeedNutrient::CP, &clsFeedSheep::CP, &clsFeedSheep::setCP},
+    {FeedNutrient::DP, &clsFeedSheep::DP, &clsFeedSheep::setDP},
+    {FeedNutrient::ADF, &clsFeedSheep::ADF, &clsFeedSheep::setADF},
+    {FeedNutrient::NDF, &clsFeedSheep::NDF, &clsFeedSheep::setNDF},
+    {FeedNutrient::Li, &clsFeedSheep::Li, &clsFeedSheep::setLi},
+    {FeedNutrient::Ca, &clsFeedSheep::Ca, &clsFeedSheep::setCa},
+    {FeedNutrient::P, &clsFeedSheep::P, &clsFeedSheep::setP},
+    {FeedNutrient::Mg, &clsFeedSheep::Mg, &clsFeedSheep::setMg},
+    {FeedNutrient::Cl, &clsFeedSheep::Cl, &clsFeedSheep::setCl},
+    {FeedNutrient::K, &clsFeedSheep::K, &clsFeedSheep::setK},
+    {FeedNutrient::Na, &clsFeedSheep::Na, &clsFeedSheep::setNa},
+    {FeedNutrient::S, &clsFeedSheep::S, &clsFeedSheep::setS},
+    {FeedNutrient::Co, &clsFeedSheep::Co, &clsFeedSheep::setCo},
+    {FeedNutrient::Cu, &clsFeedSheep::Cu, &clsFeedSheep::setCu},
+    {FeedNutrient::Mo, &clsFeedSheep::Mo, &clsFeedSheep::setMo},
+    {FeedNutrient::I, &clsFeedSheep::I, &clsFeedSheep::setI},
+    {FeedNutrient::F, &clsFeedSheep::F, &clsFeedSheep::setF},
+    {FeedNutrient::Fe, &clsFeedSheep::Fe, &clsFeedSheep::setFe},
+    {FeedNutrient::Mn, &clsFeedSheep::Mn, &clsFeedSheep::setMn},
+    {FeedNutrient::Se, &clsFeedSheep::Se, &clsFeedSheep::setSe},
+    {FeedNutrient::Zn, &clsFeedSheep::Zn, &clsFeedSheep::setZn},
+    {FeedNutrient::VitA, &clsFeedSheep::VitA, &clsFeedSheep::setVitA},
+    {FeedNutrient::VitD, &clsFeedSheep::VitD, &clsFeedSheep::setVitD},
+    {FeedNutrient::VitE, &clsFeedSheep::VitE, &clsFeedSheep::setVitE},
+    {FeedNutrient::Starch, &clsFeedSheep::Starch, &clsFeedSheep::setStarch},
+    {FeedNutrient::Fat, &clsFeedSheep::Fat, &clsFeedSheep::setFat},
+    {FeedNutrient::Ash, &clsFeedSheep::Ash, &clsFeedSheep::setAsh},
+};
+
+} // namespace
+
+TEST(FeedRecord, NewRecordHoldsNothing)
+{
+    clsFeedSheep f;
+    EXPECT_EQ(f.FeedID(), 0);
+    EXPECT_EQ(f.DMPerc(), 0);
+    EXPECT_EQ(f.Cost(), Money());
+    EXPECT_EQ(f.Refusal(), 0);
+    EXPECT_EQ(f.IsActive(), 0);
+    EXPECT_TRUE(f.FeedType().isEmpty());
+    EXPECT_TRUE(f.Filter().isEmpty());
+    EXPECT_TRUE(f.IFN().isEmpty());
+    EXPECT_FALSE(f.DateCreated().isValid());
+    EXPECT_FALSE(f.Memo().has_value());
+    for (FeedNutrient n : AllFeedNutrients)
+        EXPECT_FALSE(f.Nutrient(n).has_value()) << feedNutrientInfo(n).member;
+    EXPECT_EQ(f.PropIntake(), 0);
+    EXPECT_EQ(f.PropFltIntake(), 0);
+    EXPECT_EQ(f.QtyDM(), 0);
+    EXPECT_EQ(f.DescLanguages(), (std::vector<QString>{"English", "French"}));
+    EXPECT_EQ(f.Descs("English"), "");
+    EXPECT_EQ(f.Descs("French"), "");
+    EXPECT_TRUE(f.OriginalDataString().isEmpty());
+}
+
+TEST(FeedRecord, ReadingAnotherLanguageAddsItAfterTheTwo)
+{
+    clsFeedSheep f;
+    EXPECT_EQ(f.Descs("German"), "");
+    EXPECT_EQ(f.Descs("french"), ""); // keys compare exactly
+    f.setDescs("French", "Foin");
+    EXPECT_EQ(f.DescLanguages(), (std::vector<QString>{"English", "French", "German", "french"}));
+    EXPECT_EQ(f.Descs("French"), "Foin");
+}
+
+TEST(FeedRecord, NamedNutrientsAndTheCatalogueAgree)
+{
+    ASSERT_EQ(std::size(kAccessors), size_t(FeedNutrientCount));
+    clsFeedSheep f;
+    for (const NamedAccessor &a : kAccessors) {
+        const double v = 1.0 + int(a.id) * 0.3456;
+        (f.*a.set)(v);
+        EXPECT_EQ(f.Nutrient(a.id), v) << feedNutrientInfo(a.id).member; // no rounding in the record
+        f.setNutrient(a.id, std::nullopt);
+        EXPECT_FALSE((f.*a.get)().has_value()) << feedNutrientInfo(a.id).member; // absent stays absent
+        (f.*a.set)(0.0);
+        EXPECT_EQ((f.*a.get)(), OptDouble(0.0));
+        EXPECT_EQ(feedNutrientByMember(QString::fromLatin1(feedNutrientInfo(a.id).member)), a.id);
+    }
+    EXPECT_EQ(feedNutrientByColumn(u"Lignin"), FeedNutrient::Li);
+    EXPECT_FALSE(feedNutrientByColumn(u"Li").has_value());
+    EXPECT_FALSE(feedNutrientByMember(u"cp").has_value());
+    // The six per-kilogram values are the ones the US unit setting shows per pound.
+    int perKg = 0;
+    for (const FeedNutrientInfo &n : FeedNutrientTable)
+        perKg += n.perKg;
+    EXPECT_EQ(perKg, 5); // DE, EM, VitA, VitD, VitE (with Cost, six)
+}
+
+TEST(FeedRecord, CalciumToPhosphorus)
+{
+    struct Case { OptDouble ca, p, cap; };
+    const Case cases[] = {
+        {0.8, 0.4, 2.0},
+        {0.8, std::nullopt, std::nullopt},
+        {0.8, 0.0, std::nullopt},
+        {0.8, -0.1, std::nullopt},
+        {std::nullopt, 0.4, std::nullopt},
+        {0.0, 0.3, 0.0},
+    };
+    for (const Case &c : cases) {
+        clsFeedSheep f;
+        f.setCa(c.ca);
+        f.setP(c.p);
+        EXPECT_EQ(f.CaP(), c.cap);
+    }
+}
+
+TEST(FeedRecord, AsFedQuantityAndShare)
+{
+    clsFeedSheep f;
+    f.setQtyDM(1.5);
+    f.setDMPerc(50);
+    EXPECT_DOUBLE_EQ(f.QtyTQS(), 3.0);
+    f.setDMPerc(100);
+    EXPECT_DOUBLE_EQ(f.QtyTQS(), 1.5);
+
+    f.setQtyDM(0.5);
+    f.setDMPerc(50);
+    EXPECT_DOUBLE_EQ(f.PropTQS(4), 0.25);
+    EXPECT_THROW(f.PropTQS(0), Failure);
+    f.setDMPerc(0);
+    try {
+        (void)f.QtyTQS();
+        FAIL() << "a dry matter of 0 must fail";
+    } catch (const Failure &e) {
+        EXPECT_EQ(e.number, 11);
+    }
+    EXPECT_THROW(f.PropTQS(4), Failure);
+}
+
+TEST(FeedRecord, CostKeepsFourDecimals)
+{
+    clsFeedSheep f;
+    f.setCost(0.123456);
+    EXPECT_EQ(f.Cost().raw(), 1235);
+    f.setCost(-0.00005);
+    EXPECT_EQ(f.Cost().raw(), -1);
+    f.setCost(OptDouble());
+    EXPECT_EQ(f.Cost(), Money());
+    f.setCost(Money::fromRaw(42));
+    EXPECT_EQ(f.Cost().raw(), 42);
+    EXPECT_THROW(f.setCost(std::nan("")), Failure);
+    EXPECT_THROW(f.setCost(1e300), Failure);
+    EXPECT_EQ(f.Cost().raw(), 42); // a failed write changes nothing
+}
+
+TEST(FeedRecord, RecordsAreSharedObjects)
+{
+    auto feed = std::make_shared<clsFeedSheep>();
+    auto other = feed;
+    other->setPropIntake(0.25);
+    other->setCP(11.0);
+    EXPECT_EQ(feed->PropIntake(), 0.25);
+    EXPECT_EQ(feed->CP(), OptDouble(11.0));
+}
+
+TEST(FeedRecord, EndingARecordClosesAHandedInConnection)
+{
+    ruvtest::TestEnv::clearSettings();
+    ruvtest::TempFeedDb db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    auto provider = std::make_shared<clsDataProvider>();
+    {
+        clsFeedSheep f;
+        f.setDataProvider(provider);
+        f.setFeedID(1);
+        f.Load();
+        EXPECT_TRUE(provider->IsConnected());
+    }
+    EXPECT_FALSE(provider->IsConnected());
+    // The caller's next query connects again.
+    RowSet rs = provider->GetRecordset("SELECT COUNT(*) AS n FROM tbFeedNRC", 0, true);
+    ASSERT_FALSE(rs.isNull());
+    EXPECT_GT(rs.Integer("n"), 0);
+}
