@@ -1,5 +1,7 @@
 #include "feeds/mdlFeedRounding.h"
 
+#include "platform/VbFormat.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,10 +10,8 @@
 
 namespace {
 
-enum class Halves { AwayFromZero, ToEven };
-
-// Rounds |v| to two decimals on its 15 significant digits.
-double roundTwo(double v, Halves halves)
+// Rounds to two decimals on the 15 significant digits, an exact half to even.
+double roundTwoHalfEven(double v)
 {
     if (!std::isfinite(v) || v == 0.0)
         return v;
@@ -43,7 +43,7 @@ double roundTwo(double v, Halves halves)
     else if (first < 5)
         up = false;
     else // an exact half
-        up = halves == Halves::AwayFromZero || (whole % 2) != 0;
+        up = (whole % 2) != 0;
     if (up)
         ++whole;
     const double r = double(whole) / 100.0;
@@ -54,9 +54,9 @@ double roundTwo(double v, Halves halves)
 
 namespace mdlFeedRounding {
 
-double RoundTwoAwayFromZero(double v) { return roundTwo(v, Halves::AwayFromZero); }
+double RoundTwoAwayFromZero(double v) { return VbFormat::RoundHalfAway(v, 2); }
 
-double RoundTwoHalfEven(double v) { return roundTwo(v, Halves::ToEven); }
+double RoundTwoHalfEven(double v) { return roundTwoHalfEven(v); }
 
 QString PlainText(double v)
 {

@@ -357,3 +357,44 @@ TEST_F(FeedStorage, ARecordWithASharedProviderUsesItsConnection)
     EXPECT_EQ(fa->Descs("French"), "Foin");
     EXPECT_EQ(fb->Descs("French"), "Paille");
 }
+
+TEST_F(FeedStorage, EveryCatalogueColumnIsAFeedTableColumn)
+{
+    QStringList columns;
+    for (const QVariantList &r : db->rows("PRAGMA table_info(tbFeedNRC)"))
+        columns << r[1].toString();
+    for (const FeedNutrientInfo &n : FeedNutrientTable)
+        EXPECT_TRUE(columns.contains(QString::fromLatin1(n.column))) << n.column;
+
+    // And each nutrient goes to its own column and back.
+    clsFeedSheep f;
+    f.setFeedType("Mineral");
+    f.setFilter("User");
+    f.setDMPerc(100);
+    f.setDescs("French", "Minéral");
+    for (FeedNutrient n : AllFeedNutrients)
+        f.setNutrient(n, 1 + int(n));
+    const qint32 id = f.Save();
+    ASSERT_GT(id, 0);
+    for (FeedNutrient n : AllFeedNutrients)
+        EXPECT_EQ(db->scalar(QString("SELECT %1 FROM tbFeedNRC WHERE FeedID = ?").arg(feedNutrientInfo(n).column), {id})
+                      .toDouble(),
+                  1 + int(n))
+            << feedNutrientInfo(n).member;
+    clsFeedSheep back;
+    back.setFeedID(id);
+    back.Load();
+    for (FeedNutrient n : AllFeedNutrients)
+        EXPECT_EQ(back.Nutrient(n), OptDouble(1 + int(n))) << feedNutrientInfo(n).member;
+}
+
+TEST_F(FeedStorage, LoadDescOfAFeedWithoutNamesIsReportedAndKeepsTheNames)
+{
+    ScriptedReporter reporter({vb::vbIgnore});
+    clsFeedSheep f;
+    f.setDescs("English", "Mine");
+    f.LoadDesc(987654);
+    EXPECT_TRUE(reporter.reported("clsFeedSheep", "LoadDesc"));
+    EXPECT_EQ(f.Descs("English"), "Mine");
+    EXPECT_EQ(f.Descs("French"), "");
+}
