@@ -1,0 +1,67 @@
+#include "platform/NumericSpin.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+
+NumericSpin::NumericSpin(QWidget *parent) : QDoubleSpinBox(parent)
+{
+    setKeyboardTracking(true);
+    setAccelerated(true);
+    connect(this, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (!m_quiet)
+            emit Change();
+    });
+    // The text part is a child line edit that takes its own mouse events.
+    lineEdit()->installEventFilter(this);
+}
+
+QString NumericSpin::Text() const { return cleanText(); }
+
+void NumericSpin::setText(const QString &text)
+{
+    bool ok = false;
+    const double v = locale().toDouble(text.trimmed(), &ok);
+    if (!ok) {
+        const double c = text.trimmed().toDouble(&ok);   // the C form ("1.5") too
+        if (!ok)
+            return;
+        setValue(c);
+        return;
+    }
+    setValue(v);
+}
+
+void NumericSpin::setValueQuiet(double v)
+{
+    m_quiet = true;
+    setValue(v);
+    m_quiet = false;
+}
+
+QColor NumericSpin::ForeColor() const { return palette().color(QPalette::Text); }
+
+void NumericSpin::setForeColor(const QColor &c)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, c);
+    setPalette(p);
+    if (lineEdit())
+        lineEdit()->setPalette(p);
+}
+
+void NumericSpin::mouseReleaseEvent(QMouseEvent *event)
+{
+    QDoubleSpinBox::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Click();
+}
+
+bool NumericSpin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton && lineEdit()->rect().contains(me->position().toPoint()))
+            emit Click();
+    }
+    return QDoubleSpinBox::eventFilter(watched, event);
+}
