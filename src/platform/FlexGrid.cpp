@@ -1,5 +1,7 @@
 #include "platform/FlexGrid.h"
 
+#include "platform/Twips.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -414,16 +416,12 @@ FlexGrid::~FlexGrid() = default;
 
 int FlexGrid::twipsToPixels(int twips)
 {
-    const QScreen *s = QGuiApplication::primaryScreen();
-    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-    return int(twips * dpi / 1440.0 + 0.5);
+    return Twips::ToPixelsX(twips);
 }
 
 int FlexGrid::pixelsToTwips(int px)
 {
-    const QScreen *s = QGuiApplication::primaryScreen();
-    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-    return int(px * 1440.0 / dpi + 0.5);
+    return Twips::FromPixelsX(px);
 }
 
 int FlexGrid::defaultRowHeightPx() const

@@ -129,6 +129,10 @@ public:
     // The grid's own font size, in points.
     void setGridFontSize(int points);
 
+    // A free text the owner keeps on the grid (the results grids keep their tab key).
+    QString Tag() const { return m_tag; }
+    void setTag(const QString &t) { m_tag = t; }
+
     // Pixel size of a number of twips on this screen and back.
     static int twipsToPixels(int twips);
     static int pixelsToTwips(int px);
@@ -189,6 +193,7 @@ private:
     int m_rowHeightMinTwips = 0;
     int m_fontSize = 0;
     QString m_toolTip;
+    QString m_tag;
     bool m_editable = false;
     bool m_allowMove = true;
     bool m_syncing = false;

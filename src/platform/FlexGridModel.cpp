@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QLocale>
 
+#include "platform/VbFormat.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -425,57 +427,17 @@ std::optional<double> FlexGridModel::value(int row, int col) const
 
 std::optional<double> FlexGridModel::parseNumber(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.isEmpty())
         return std::nullopt;
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
+    const auto v = VbFormat::TryParse(text, QLocale());
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;
 }
 
 QString FlexGridModel::formatNumber(double v, const QString &format)
 {
-    // Number formats of the form "0", "0.00", "0.0##": zeros are required
-    // digits, '#' optional ones; only the first section is used.
-    const QString f = format.section(';', 0, 0);
-    const int dot = f.indexOf('.');
-    int required = 0;
-    int optional = 0;
-    if (dot >= 0) {
-        for (int i = dot + 1; i < f.size(); ++i) {
-            if (f[i] == '0')
-                required += 1 + optional, optional = 0;
-            else if (f[i] == '#')
-                ++optional;
-            else
-                break;
-        }
-    }
-    const int decimals = required + optional;
-    QString s = QString::number(v, 'f', decimals);
-    if (optional > 0) {
-        int keep = s.size() - optional;
-        while (s.size() > keep && s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.'))
-            s.chop(1);
-    }
-    // No negative zero: -0.001 shown with two decimals reads 0.00.
-    if (s.startsWith('-')) {
-        bool allZero = true;
-        for (int i = 1; i < s.size() && allZero; ++i)
-            allZero = s[i] == '0' || s[i] == '.';
-        if (allZero)
-            s.remove(0, 1);
-    }
-    const QChar sep = QLocale().decimalPoint().isEmpty() ? QChar('.') : QLocale().decimalPoint().at(0);
-    if (sep != '.')
-        s.replace('.', sep);
-    return s;
+    return VbFormat::Format(v, format, QLocale());
 }
 
 void FlexGridModel::clearRange(int row1, int col1, int row2, int col2, bool clearText, bool clearStyles)

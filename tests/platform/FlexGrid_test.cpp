@@ -3,11 +3,26 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QSignalSpy>
+
+#include <tuple>
+#include <vector>
 
 #include "platform/FlexGrid.h"
 
 namespace {
+
+// Records the arguments of each emission of a signal.
+template <typename... Args>
+struct Spy
+{
+    std::vector<std::tuple<std::decay_t<Args>...>> calls;
+    template <typename Obj, typename Sig>
+    Spy(Obj *o, Sig sig)
+    {
+        QObject::connect(o, sig, o, [this](Args... a) { calls.emplace_back(a...); });
+    }
+    int count() const { return int(calls.size()); }
+};
 
 // A grid shaped like a results grid: two heading rows, two head columns, keyed data columns.
 void shapeResults(FlexGrid &g, const QStringList &keys)
@@ -96,7 +111,7 @@ TEST(FlexGrid, NumberFormatShowsNumericTextsOnly)
     g.setColFormat(2, "0.00");
     struct Case { const char *text; const char *shown; };
     const Case cases[] = {{"3.14159", "3.14"}, {"12.5", "12.50"}, {"_", "_"}, {"", ""},
-                          {"-0.001", "0.00"}, {"1e-5", "0.00"}, {"2.005", "2.00"}};
+                          {"-0.001", "0.00"}, {"1e-5", "0.00"}, {"2.005", "2.01"}, {"-2.5", "-2.50"}};
     for (const Case &c : cases) {
         g.setTextMatrix(r, 2, c.text);
         EXPECT_EQ(g.DisplayText(r, 2), c.shown) << c.text;
@@ -126,7 +141,7 @@ TEST(FlexGrid, OutlineNodesCollapseTheirBlockOnly)
     FlexGrid g;
     shapeResults(g, {"Tree", "Desc", "A"});
     g.resize(600, 400);
-    QSignalSpy spy(&g, &FlexGrid::afterCollapse);
+    Spy<int, bool> spy(&g, &FlexGrid::afterCollapse);
     // Two blocks of four rows: a node then three rows.
     for (int b = 0; b < 2; ++b) {
         const int n = g.AddItem();
@@ -211,7 +226,7 @@ TEST(FlexGrid, PointerCellAndContextClick)
     g.resize(500, 300);
     g.show();
     QApplication::processEvents();
-    QSignalSpy spy(&g, &FlexGrid::mouseDownEvent);
+    Spy<Qt::MouseButton, Qt::KeyboardModifiers, const QPoint &> spy(&g, &FlexGrid::mouseDownEvent);
     // A point in the first data column, third data row.
     const QRect cell = g.visualRect(g.model()->index(4, 2));
     const QPoint vp = cell.center();
@@ -219,7 +234,7 @@ TEST(FlexGrid, PointerCellAndContextClick)
                       Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(g.viewport(), &press);
     ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+    EXPECT_EQ(std::get<0>(spy.calls[0]), Qt::RightButton);
     EXPECT_EQ(g.MouseRow(), 4);
     EXPECT_EQ(g.MouseCol(), 2);
     const QPoint gp = g.viewport()->mapTo(&g, vp);
@@ -243,10 +258,10 @@ TEST(FlexGrid, TopRowScrolls)
     g.resize(400, 200);
     g.show();
     QApplication::processEvents();
-    QSignalSpy spy(&g, &FlexGrid::afterScroll);
+    Spy<int, int, int, int> spy(&g, &FlexGrid::afterScroll);
     EXPECT_EQ(g.TopRow(), 2);
     g.setTopRow(50);
     EXPECT_EQ(g.TopRow(), 50);
     ASSERT_GE(spy.count(), 1);
-    EXPECT_EQ(spy.last().at(2).toInt(), 50);
+    EXPECT_EQ(std::get<2>(spy.calls.back()), 50);
 }

@@ -1,0 +1,168 @@
+#include "results/ResultsGridLayout.h"
+
+#include "foundation/ErrorTrap.h"
+#include "platform/FlexGrid.h"
+
+ResultsGridLayout::ResultsGridLayout(GridFn grids, TextFn resGet, const QLocale &locale)
+    : m_grids(std::move(grids)), m_resGet(std::move(resGet)), m_global(locale)
+{
+}
+
+QString ResultsGridLayout::ResGet(int id) const
+{
+    if (m_resGet)
+        return m_resGet(id);
+    return ResultsColumnCatalog::ResGet(id, clsGlobal().Language());
+}
+
+ResultsColumnCatalog::Context ResultsGridLayout::context() const
+{
+    ResultsColumnCatalog::Context ctx;
+    // The language is read once here too, so one load shows one language.
+    if (m_resGet) {
+        ctx.text = m_resGet;
+    } else {
+        const QString language = m_global.Language();
+        ctx.text = [language](int id) { return ResultsColumnCatalog::ResGet(id, language); };
+    }
+    ctx.unitFeedQty = m_global.UnitFeedQty();
+    ctx.unitNutrientQty = m_global.UnitNutrientQty();
+    ctx.currencySymbol = m_global.CurrencySymbol();
+    return ctx;
+}
+
+void ResultsGridLayout::LayoutLoadGrid(int iGrid)
+{
+    if (iGrid >= 1 && iGrid <= 6)
+        loadTab(iGrid);
+}
+
+void ResultsGridLayout::loadTab(int iGrid)
+{
+    const ResultsColumnCatalog::Tab *tab = ResultsColumnCatalog::TabOfGrid(iGrid);
+    FlexGrid *g = grid(iGrid);
+    if (!tab || !g)
+        return;
+    const QString tabKey = QString::fromLatin1(tab->key);
+    ErrorTrap trap(QStringLiteral("ctlNRCGridRation"), QStringLiteral("LayoutLoadGrid") + tabKey);
+
+    ResultsColumnCatalog::Context ctx;
+    if (!trap.step([&] { ctx = context(); }))
+        return;
+
+    GridSettings settings;
+    if (!trap.step([&] { settings = m_global.GetGridSettings(tabKey); }))
+        return;
+    // A damaged stored layout gives way to the tab's defaults (written back),
+    // rather than leaving columns unset or outside the grid.
+    if (!clsGlobalResults::LayoutIsSound(settings)) {
+        if (!trap.step([&] {
+                m_global.DeleteSettingGridCols(tabKey);
+                settings = m_global.GetGridSettings(tabKey);
+            }))
+            return;
+        if (!clsGlobalResults::LayoutIsSound(settings))
+            return;
+    }
+
+    if (!trap.step([&] {
+            g->Clear();
+            for (int c = 0; c < g->Cols(); ++c)
+                g->setColKey(c, QString());
+            g->setCols(int(settings.Count()));
+        }))
+        return;
+    for (const auto &kv : settings)
+        Initcolumn(iGrid, kv.second);
+
+    // Heading texts are written by key, so they follow a moved column.
+    for (int row = 0; row < 2; ++row) {
+        for (const ResultsColumnCatalog::Column &c : tab->columns) {
+            const char *templ = row == 0 ? c.heading : c.unit;
+            if (!templ)
+                continue;
+            const bool ok = trap.step([&] {
+                const int col = g->ColIndex(QString::fromLatin1(c.key));
+                if (col >= 0)
+                    g->setTextMatrix(row, col, ResultsColumnCatalog::Expand(templ, ctx));
+            });
+            if (!ok)
+                return;
+        }
+    }
+    FormatHeaders(iGrid);
+}
+
+void ResultsGridLayout::Initcolumn(int iGrid, const QString &setting)
+{
+    FlexGrid *g = grid(iGrid);
+    if (!g)
+        return;
+    ErrorTrap trap(QStringLiteral("ctlNRCGridRation"), QStringLiteral("Initcolumn"));
+    const QStringList f = setting.split('|');
+    if (f.size() != 4)
+        return;
+    bool okIndex = false, okWidth = false;
+    const int index = f[0].toInt(&okIndex);
+    const int width = f[1].toInt(&okWidth);
+    // Columns are addressed by position: a setting lands at its stored index.
+    if (!okIndex || !okWidth || index < 0 || index >= g->Cols() || width < 0)
+        return;
+    trap.step([&] {
+        g->setRow(0);
+        g->setCol(index);
+        g->setColFormat(index, f[2]);
+        g->setColWidth(index, width);
+        g->setColKey(index, f[3]);
+    });
+}
+
+void ResultsGridLayout::FormatHeaders(int iGrid)
+{
+    FlexGrid *g = grid(iGrid);
+    if (!g)
+        return;
+    ErrorTrap trap(QStringLiteral("ctlNRCGridRation"), QStringLiteral("FormatHeaders"));
+    trap.step([&] {
+        const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
+        for (int c = 0; c < g->Cols(); ++c) {
+            g->gridModel()->editCellStyle(0, c, [&](FlexCellStyle &s) {
+                s.alignment = centre;
+                s.bold = true;
+                s.fontSize = c == 1 ? 16 : 8;
+            });
+            g->gridModel()->editCellStyle(1, c, [&](FlexCellStyle &s) {
+                s.alignment = centre;
+                s.bold = false;
+            });
+        }
+    });
+}
+
+void ResultsGridLayout::InitGridResults(int iIndex)
+{
+    FlexGrid *g = grid(iIndex);
+    if (!g)
+        return;
+    ErrorTrap trap(QStringLiteral("ctlNRCGridRation"), QStringLiteral("InitGridResults"));
+    trap.step([&] {
+        g->setFrameShape(QFrame::NoFrame);
+        g->setRows(2);
+        g->setFixedCols(2);
+        g->setFixedRows(2);
+        g->setRowHeightMin(285);
+        g->setAllowUserMoveColumns(true);
+        for (int c = 2; c < g->Cols(); ++c)
+            g->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        if (g->Cols() > 1) {
+            g->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+            g->setColFormat(1, QString());
+        }
+    });
+}
+
+QString ResultsGridLayout::GetUnitToolTip(const QString &key) const
+{
+    const int id = ResultsColumnCatalog::UnitToolTipId(key);
+    return id ? ResGet(id) : QString();
+}
