@@ -9,12 +9,14 @@
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -104,8 +106,32 @@ QString plain(const OptDouble &v) { return v ? VbFormat::Str15(*v) : QString(); 
 
 void place(QWidget *w, int left, int top, int width, int height)
 {
-    w->setGeometry(Twips::ToPixelsX(left), Twips::ToPixelsY(top), Twips::ToPixelsX(width),
-                   Twips::ToPixelsY(height));
+    const QRect r(Twips::ToPixelsX(left), Twips::ToPixelsY(top), Twips::ToPixelsX(width), Twips::ToPixelsY(height));
+    w->setGeometry(r);
+    w->setProperty("designRect", r);
+}
+
+// A label keeps its designed box unless its text needs more room (fonts
+// differ from one system to another): it then grows away from the side it
+// is aligned to, so nothing is cut.
+void fitLabel(QLabel *l)
+{
+    QRect r = l->property("designRect").toRect();
+    if (!r.isValid())
+        return;
+    const QSize need = l->sizeHint();
+    const int extra = need.width() - r.width();
+    if (extra > 0) {
+        if (l->alignment() & Qt::AlignRight)
+            r.setLeft(r.left() - extra);
+        else if (l->alignment() & Qt::AlignHCenter)
+            r.adjust(-extra / 2, 0, extra - extra / 2, 0);
+        else
+            r.setWidth(need.width());
+    }
+    if (need.height() > r.height())
+        r.setHeight(need.height());
+    l->setGeometry(r);
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
@@ -121,6 +147,15 @@ QComboBox *makePicker(QWidget *parent, const char *name)
     auto *c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(false);
+    // A long stage label may not fit the closed box: the open list is as wide
+    // as its longest item, and the box tells its whole text on hover.
+    QObject::connect(c, &QComboBox::currentIndexChanged, c, [c] { c->setToolTip(c->currentText()); });
+    QObject::connect(c->model(), &QAbstractItemModel::rowsInserted, c, [c] {
+        int widest = 0;
+        for (int i = 0; i < c->count(); ++i)
+            widest = std::max(widest, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+        c->view()->setMinimumWidth(widest + 2 * c->fontMetrics().averageCharWidth() + 20);
+    });
     return c;
 }
 
@@ -153,6 +188,11 @@ void setFore(QWidget *w, const QColor &c)
 
 ctlNRCSheep::ctlNRCSheep(QWidget *parent) : QWidget(parent)
 {
+    // The layout is measured for an 8-point interface font.
+    QFont f = font();
+    f.setPointSize(8);
+    setFont(f);
+
     ErrorTrap trap(kModule, "UserControl_Initialize");
     if (!trap.step([&] { mGlobal = std::make_unique<clsGlobal>(); }))
         return;
@@ -519,6 +559,7 @@ void ctlNRCSheep::InitGridReq()
         gridReq->setColFormat(0, "0.0#");
         gridReq->setColFormat(1, "0.0#");
     });
+    trap.step([&] { gridReq->setGridFontSize(8); });
 }
 
 void ctlNRCSheep::RefreshGridReq()
@@ -560,6 +601,7 @@ void ctlNRCSheep::RefreshReq()
             lblDMI->clear();
         });
         SetGridReqColors();
+        fitLabels();
         return;
     }
 
@@ -608,6 +650,7 @@ void ctlNRCSheep::RefreshReq()
             gridReq->setTextMatrix(3, 1, plain(mUnits->cvGramToOnce(mAnimal->PAdj())));
     });
     SetGridReqColors();
+    fitLabels();
 }
 
 void ctlNRCSheep::SetGridReqColors()
@@ -725,6 +768,7 @@ void ctlNRCSheep::HandleRefreshAnimalWeightUnitSys()
             lblADG->setText(oz ? VbFormat::Format(*oz, "0.0#;;0") + " on" : QString());
         }
     });
+    fitLabels();
 }
 
 void ctlNRCSheep::HandleRefreshLanguage()
@@ -777,6 +821,13 @@ void ctlNRCSheep::GetLabels()
     trap.step([&] { lblAdjuster[0]->setText(ResGet(79)); });
     trap.step([&] { lblAdjuster[1]->setText(ResGet(77)); });
     trap.step([&] { lblAdjuster[2]->setText(ResGet(78)); });
+    fitLabels();
+}
+
+void ctlNRCSheep::fitLabels()
+{
+    for (QLabel *l : findChildren<QLabel *>())
+        fitLabel(l);
 }
 
 int ctlNRCSheep::ReqGridBoxLeft(int panelWidthTwips)

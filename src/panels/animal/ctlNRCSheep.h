@@ -85,6 +85,7 @@ private:
     void UserControl_Resize();
 
     void buildControls();
+    void fitLabels();
     bool requirementKnown() const;
 
     std::unique_ptr<clsGlobal> mGlobal;
