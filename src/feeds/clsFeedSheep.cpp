@@ -88,6 +88,47 @@ double numberFromColumn(const QVariant &v, const QString &field)
     return d;
 }
 
+// One all-or-nothing unit of writes on the record's connection: a transaction
+// of its own, or, when the caller already holds a transaction open on a
+// shared provider, a savepoint inside it, so a failure undoes only this
+// unit and the caller's transaction stays the caller's to finish.
+class WorkUnit
+{
+public:
+    WorkUnit(clsDataProvider &db, ErrorTrap &trap) : m_db(db), m_trap(trap) {}
+
+    bool begin()
+    {
+        m_nested = m_db.InTransaction() && !m_db.Committed();
+        if (m_nested)
+            return m_trap.step([&] { m_db.QryExecute(QStringLiteral("SAVEPOINT clsFeedSheep")); });
+        qint32 level = 0;
+        // A failed begin is reported by the provider; nothing has been written.
+        return m_trap.step([&] { level = m_db.TransBegin(); }) && level > 0;
+    }
+
+    // Keeps the writes when 'ok', else undoes them; true when they are kept.
+    bool finish(bool ok)
+    {
+        if (m_nested) {
+            if (!ok)
+                m_trap.step([&] { m_db.QryExecute(QStringLiteral("ROLLBACK TO clsFeedSheep")); });
+            m_trap.step([&] { m_db.QryExecute(QStringLiteral("RELEASE clsFeedSheep")); });
+            return ok;
+        }
+        if (ok)
+            ok = m_trap.step([&] { m_db.TransCommit(); }) && m_db.Committed();
+        if (!ok)
+            m_trap.step([&] { m_db.TransRollback(); });
+        return ok;
+    }
+
+private:
+    clsDataProvider &m_db;
+    ErrorTrap &m_trap;
+    bool m_nested = false;
+};
+
 } // namespace
 
 clsFeedSheep::clsFeedSheep()
@@ -359,19 +400,13 @@ qint32 clsFeedSheep::Duplicate()
 qint32 clsFeedSheep::SaveInTransaction(const char *procedure)
 {
     ErrorTrap trap(kModule, QStringLiteral("Save"));
-    clsDataProvider &db = Provider();
-    qint32 level = 0;
-    if (!trap.step([&] { level = db.TransBegin(); }) || level <= 0)
-        return 0; // the provider reported why; nothing was written
-
-    qint32 id = SaveFeed();
-    bool ok = id > 0 && SaveDesc(id);
-    if (ok)
-        ok = trap.step([&] { db.TransCommit(); }) && !trap.ignored() && db.Committed();
-    if (!ok) {
-        trap.step([&] { db.TransRollback(); });
+    WorkUnit unit(Provider(), trap);
+    if (!unit.begin())
         return 0;
-    }
+    const qint32 id = SaveFeed();
+    const bool stored = id > 0 && SaveDesc(id);
+    if (!unit.finish(stored && !trap.ignored()))
+        return 0;
     m_feedID = id;
     if (procedure)
         DataBackupOriginal();
@@ -494,9 +529,8 @@ bool clsFeedSheep::Delete()
 {
     ErrorTrap trap(kModule, QStringLiteral("Delete"));
     clsDataProvider &db = Provider();
-    const bool ownTransaction = !db.InTransaction() || db.Committed();
-    qint32 level = 1;
-    if (ownTransaction && (!trap.step([&] { level = db.TransBegin(); }) || level <= 0))
+    WorkUnit unit(db, trap);
+    if (!unit.begin())
         return false;
     qint64 remaining = 1;
     const bool stepsOk =
@@ -513,14 +547,7 @@ bool clsFeedSheep::Delete()
                 clsDataProvider::adOpenForwardOnly, true, {m_feedID, m_feedID});
             remaining = rs.Integer(QStringLiteral("Remaining"));
         });
-    const bool ok = stepsOk && !trap.ignored() && remaining == 0;
-    if (ownTransaction) {
-        if (ok)
-            trap.step([&] { db.TransCommit(); });
-        if (!ok || !db.Committed())
-            trap.step([&] { db.TransRollback(); });
-    }
-    return ok && (!ownTransaction || db.Committed());
+    return unit.finish(stepsOk && !trap.ignored() && remaining == 0);
 }
 
 bool clsFeedSheep::ToggleFeedIsActive()
@@ -544,13 +571,17 @@ bool clsFeedSheep::ToggleFeedIsActive()
 bool clsFeedSheep::FeedRename(const QString &sNewName)
 {
     ErrorTrap trap(kModule, QStringLiteral("FeedRename"));
-    const bool stored = trap.step([&] {
+    WorkUnit unit(Provider(), trap);
+    if (!unit.begin())
+        return false;
+    const bool written = trap.step([&] {
         RowSet rs = Provider().GetRecordset(kDescQuery, clsDataProvider::adOpenStatic, false, {m_feedID});
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
             rs.SetValue(QStringLiteral("Desc"), sNewName);
         rs.UpdateBatch();
         rs.Close();
-    }) && !trap.ignored();
+    });
+    const bool stored = unit.finish(written && !trap.ignored());
     if (!stored)
         return false;
     setDescs(kFrench, sNewName);

@@ -398,3 +398,45 @@ TEST_F(FeedStorage, LoadDescOfAFeedWithoutNamesIsReportedAndKeepsTheNames)
     EXPECT_EQ(f.Descs("English"), "Mine");
     EXPECT_EQ(f.Descs("French"), "");
 }
+
+TEST_F(FeedStorage, InsideACallersTransactionAFailedSaveUndoesOnlyItself)
+{
+    db->exec("CREATE TRIGGER trBadName BEFORE INSERT ON tbFeedDescNRC WHEN NEW.\"Desc\" = 'Bad'"
+             " BEGIN SELECT RAISE(ABORT, 'bad name'); END");
+    auto provider = std::make_shared<clsDataProvider>();
+    auto newFeed = [&](const QString &name) {
+        auto f = std::make_unique<clsFeedSheep>();
+        f->setDataProvider(provider);
+        f->setFeedType("Forage");
+        f->setFilter("Ration");
+        f->setIsActive(1);
+        f->setDMPerc(90);
+        f->setDescs("French", name);
+        return f;
+    };
+    const int feedsBefore = feedRows();
+
+    ASSERT_EQ(provider->TransBegin(), 1);
+    auto good = newFeed("Bon");
+    auto bad = newFeed("Bad");
+    const qint32 goodID = good->Save();
+    EXPECT_GT(goodID, 0);
+    {
+        ScriptedReporter reporter; // ignores every failure
+        EXPECT_EQ(bad->Save(), 0);
+        EXPECT_TRUE(reporter.reported("clsFeedSheep", "SaveDesc"));
+    }
+    EXPECT_TRUE(provider->InTransaction());
+    provider->TransCommit();
+    provider->TransRollback();
+    EXPECT_EQ(feedRows(), feedsBefore + 1);
+    EXPECT_EQ(storedName(goodID, "English"), "Bon");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM tbFeedDescNRC WHERE \"Desc\" = 'Bad'").toInt(), 0);
+
+    // The caller's rollback takes back what the records saved inside it.
+    ASSERT_EQ(provider->TransBegin(), 1);
+    auto undone = newFeed("Annulé");
+    EXPECT_GT(undone->Save(), 0);
+    provider->TransRollback();
+    EXPECT_EQ(feedRows(), feedsBefore + 1);
+}
