@@ -15,6 +15,8 @@
 #include "platform/FlexGrid.h"
 #include "platform/NumericSpin.h"
 #include "platform/Twips.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -201,6 +203,8 @@ protected:
     }
 
     static QString s_db;
+    // Any error report during a test would be an unscripted message box: it fails the test.
+    ruvtest::ScriptedDialogs m_dialogs;
 };
 
 QString AnimalPanelTest::s_db;
@@ -281,6 +285,35 @@ TEST_F(AnimalPanelTest, ListsInBothLanguagesAndEveryOneOfThe88CombinationsLoadsI
                            QString::fromUtf8("Fraîchement sevré à potentiel de croissance élevé"),
                            QString::fromUtf8("A l'engraissement (4 à 7 mois)"), "Agnelle de remplacement",
                            QString::fromUtf8("Bélier de remplacement")}));
+}
+
+TEST_F(AnimalPanelTest, EveryListedCombinationHasItsRowInTheMasterDatabase)
+{
+    ruvtest::TempFeedDb master;
+    ASSERT_TRUE(master.isValid()) << master.error().toStdString();
+    auto p = makePanel();
+    int combinations = 0;
+    QComboBox *animals = combo(*p, "cboAnimal");
+    for (int a = 0; a < animals->count(); ++a) {
+        pick(*p, "cboAnimal", animals->itemData(a).toString());
+        QComboBox *stages = combo(*p, "cboStage");
+        for (int s = 0; s < stages->count(); ++s) {
+            pick(*p, "cboStage", stages->itemData(s).toString());
+            QComboBox *weights = combo(*p, "cboWeight");
+            for (int w = 0; w < weights->count(); ++w) {
+                pick(*p, "cboWeight", weights->itemData(w).toString());
+                ++combinations;
+                SCOPED_TRACE(ids(*p->Animal()).join('/').toStdString());
+                EXPECT_TRUE(p->Animal()->RowFound());
+                EXPECT_GT(p->Animal()->DMI(), 0);
+                EXPECT_FALSE(label(*p, "lblDMI")->text().isEmpty());
+                EXPECT_FALSE(grid(*p)->TextMatrix(3, 0).isEmpty());
+                EXPECT_FALSE(grid(*p)->TextMatrix(3, 1).isEmpty());
+            }
+        }
+    }
+    EXPECT_EQ(combinations, 88);
+    EXPECT_EQ(master.scalar("SELECT COUNT(*) FROM Static_NRC_Req").toInt(), 88);
 }
 
 TEST_F(AnimalPanelTest, PicksCascadeFromAnimalToStageToWeight)
