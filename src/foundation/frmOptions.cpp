@@ -1,0 +1,519 @@
+#include "foundation/frmOptions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "foundation/ErrorTrap.h"
+#include "foundation/Failure.h"
+#include "foundation/MainWindowHooks.h"
+#include "foundation/clsGlobal.h"
+#include "foundation/mdlHelp.h"
+
+namespace {
+
+constexpr int kHelpContext = 16;
+
+struct Text
+{
+    int id;
+    const char *french;
+    const char *english;
+};
+
+// Texts of the dialog, by id.
+constexpr Text kTexts[] = {
+    {1, "Préférences", "Preference"},
+    {2, "OK", "OK"},
+    {3, "Annuler", "Cancel"},
+    {5, "Français", "French"},
+    {6, "Anglais", "English"},
+    {7, "Métrique", "Metric"},
+    {8, "US", "US"},
+    {9, "Aucune", "None"},
+    {10, "Couverture du haut vers le bas", "Cover Down"},
+    {11, "Désintégration (barres horizontales)", "Disolve (horizontal bars)"},
+    {12, "Désintégration (points)", "Disolve (dots)"},
+    {13, "Stores Horizontaux", "Horizontal blinds"},
+    {14, "Emboîtement vers l'intérieur", "Box in"},
+    {15, "Emboîtement vers l'extérieur", "Box out"},
+    {16, "Inclure les fourrages de la banque d'aliments NRC", "Include forages from NRC feed library"},
+    {17, "Inclure les suppléments énergétiques de la banque d'aliments NRC",
+     "Include energy supplements from NRC feed library"},
+    {18, "Inclure les suppléments protéiques de la banque d'aliments NRC",
+     "Include protein supplements from NRC feed library"},
+    {19, "Inclure les suppléments minéraux de la banque d'aliments NRC",
+     "Include mineral supplements from NRC feed library"},
+    {20, "Listes de sélection des aliments:", "Feed selection lists:"},
+    {21, "Aide", "Help"},
+    {22, "Langage", "Language"},
+    {23, "Effet de transition sur formulation de ration", "Transition effect on ration balancing"},
+    {24, "Effet de transition sur opération de fichier", "Transition effect on file operation"},
+    {25, "Unités:", "Units:"},
+    {26, "Poids des animaux et GMQ", "Weight of animals and ADG"},
+    {27, "Quantités d'aliment", "Feed quantities"},
+    {28, "Quantités de nutriments", "Nutrient quantities"},
+    {29, "Inclure les items de liste (Tous les [type d'aliment])", "Inclde list items (All [feed type])"},
+};
+
+struct ListItem
+{
+    const char *key; // the stored value of the setting
+    int textId;
+};
+
+constexpr ListItem kLanguages[] = {{"French", 5}, {"English", 6}};
+constexpr ListItem kTransitionsOnBalance[] = {
+    {"None", 9},           {"ssCoverDown", 10}, {"ssRandomBarsHorizontal", 11}, {"ssDissolve", 12},
+    {"ssBlindsHorizontal", 13}, {"ssBoxIn", 14},     {"ssBoxOut", 15}};
+constexpr ListItem kTransitionsOnFileOp[] = {{"None", 9}, {"ssCoverDown", 10}, {"ssBlindsHorizontal", 13}};
+constexpr ListItem kUnitSystems[] = {{"Metric", 7}, {"US", 8}};
+
+// What each check box switches, and the action sent when it changes.
+struct IncludeSwitch
+{
+    int textId;
+    QString (clsGlobal::*read)() const;
+    void (clsGlobal::*write)(const QString &);
+    const char *action;
+};
+
+const IncludeSwitch kIncludes[5] = {
+    {16, &clsGlobal::IncludeNRCForage, &clsGlobal::setIncludeNRCForage, "RefreshIncludeNRCForage"},
+    {17, &clsGlobal::IncludeNRCEnergy, &clsGlobal::setIncludeNRCEnergy, "RefreshIncludeNRCEnergy"},
+    {18, &clsGlobal::IncludeNRCProtein, &clsGlobal::setIncludeNRCProtein, "RefreshIncludeNRCProtein"},
+    {19, &clsGlobal::IncludeNRCMineral, &clsGlobal::setIncludeNRCMineral, "RefreshIncludeNRCMineral"},
+    {29, &clsGlobal::IncludeMultiFeed, &clsGlobal::setIncludeMultiFeed, "RefreshIncludeMultiFeed"},
+};
+
+// The three unit lists: the setting each shows and the action of a change.
+struct UnitSetting
+{
+    int textId;
+    QString (clsGlobal::*read)() const;
+    void (clsGlobal::*write)(const QString &);
+    const char *action;
+    bool redrawsResults;
+};
+
+const UnitSetting kUnits[3] = {
+    {26, &clsGlobal::UnitAnimalWeight, &clsGlobal::setUnitAnimalWeight, "RefreshOptionsAnimalWeightSys", false},
+    {27, &clsGlobal::UnitFeedQty, &clsGlobal::setUnitFeedQty, "RefreshOptionsFeedQtyUnitSys", true},
+    {28, &clsGlobal::UnitNutrientQty, &clsGlobal::setUnitNutrientQty, "RefreshOptionsNutrientQtyUnitSys", true},
+};
+
+[[noreturn]] void fail(qint32 number, const QString &description)
+{
+    Failure f;
+    f.number = number;
+    f.description = description;
+    f.source = QStringLiteral("Ruvanta");
+    throw f;
+}
+
+// Empties a list, adds its items (key as data) and selects the stored key.
+// A stored value that is no key leaves the list without a selection and fails.
+template<std::size_t N>
+void loadList(QComboBox *cbo, const ListItem (&items)[N], const QString &stored)
+{
+    cbo->clear();
+    for (const ListItem &item : items)
+        cbo->addItem(frmOptions::ResGet(item.textId), QString::fromLatin1(item.key));
+    const int index = cbo->findData(stored);
+    cbo->setCurrentIndex(index);
+    if (index < 0)
+        fail(35601, QStringLiteral("Element not found"));
+}
+
+// A stored switch as the number the check box shows; fails on anything but a whole number.
+int switchValue(const QString &stored)
+{
+    bool ok = false;
+    const int value = stored.trimmed().toInt(&ok);
+    if (!ok)
+        fail(13, QStringLiteral("Type mismatch"));
+    return value;
+}
+
+QString selectedKey(const QComboBox *cbo)
+{
+    return cbo->currentIndex() < 0 ? QString() : cbo->currentData().toString();
+}
+
+} // namespace
+
+frmOptions *frmOptions::sInstance = nullptr;
+
+frmOptions *frmOptions::Instance()
+{
+    if (!sInstance)
+        sInstance = new frmOptions;
+    return sInstance;
+}
+
+frmOptions *frmOptions::Current() { return sInstance; }
+
+frmOptions::frmOptions(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName("frmOptions");
+    // Fixed tool-window border with a close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    BuildControls();
+}
+
+frmOptions::~frmOptions()
+{
+    if (sInstance == this)
+        sInstance = nullptr;
+}
+
+void frmOptions::BuildControls()
+{
+    auto makeLabel = [this](const char *name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(name);
+        return l;
+    };
+    auto makeCombo = [this](const QString &name, int minWidthPx) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(name);
+        c->setMinimumWidth(minWidthPx);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        return c;
+    };
+    QFont bold = font();
+    bold.setBold(true);
+
+    // Sizes follow the dialog's twips layout (15 twips a pixel at 96 dpi);
+    // the layouts let a longer translation widen a control instead of clipping it.
+    lblLanguage = makeLabel("lblLanguage");
+    cboLanguage = makeCombo("cboLanguage", 115);
+    lblTransitionOnBalance = makeLabel("lblTransitionOnBalance");
+    cboTransitionOnBalance = makeCombo("cboTransitionOnBalance", 202);
+    lblTransitionOnFileOp = makeLabel("lblTransitionOnFileOp");
+    cboTransitionOnFileOp = makeCombo("cboTransitionOnFileOp", 202);
+    lblUnits = makeLabel("lblUnits");
+    lblUnits->setFont(bold);
+    for (int i = 0; i < 3; ++i) {
+        lblUnit[i] = makeLabel(qPrintable(QStringLiteral("lblUnit_%1").arg(i)));
+        cboUnit[i] = makeCombo(QStringLiteral("cboUnit_%1").arg(i), 130);
+    }
+    lblFeedSelectionLists = makeLabel("lblFeedSelectionLists");
+    lblFeedSelectionLists->setFont(bold);
+    for (int i = 0; i < 5; ++i) {
+        chkInclude[i] = new QCheckBox(this);
+        chkInclude[i]->setObjectName(QStringLiteral("chkInclude_%1").arg(i));
+    }
+    for (int i = 1; i <= 3; ++i) {
+        cmdAction[i] = new QPushButton(this);
+        cmdAction[i]->setObjectName(QStringLiteral("cmdAction_%1").arg(i));
+        cmdAction[i]->setAutoDefault(false);
+        cmdAction[i]->setMinimumWidth(85);
+        connect(cmdAction[i], &QPushButton::clicked, this, [this, i] { cmdAction_Click(i); });
+    }
+
+    auto *top = new QGridLayout;
+    top->setHorizontalSpacing(12);
+    top->setColumnMinimumWidth(0, 220);
+    top->addWidget(lblLanguage, 0, 0);
+    top->addWidget(cboLanguage, 0, 1, Qt::AlignLeft);
+    top->addWidget(lblTransitionOnBalance, 1, 0);
+    top->addWidget(cboTransitionOnBalance, 1, 1, Qt::AlignLeft);
+    top->addWidget(lblTransitionOnFileOp, 2, 0);
+    top->addWidget(cboTransitionOnFileOp, 2, 1, Qt::AlignLeft);
+    top->setRowMinimumHeight(3, 20);
+    top->addWidget(lblUnits, 4, 0, 1, 2);
+    for (int i = 0; i < 3; ++i) {
+        auto *row = new QHBoxLayout;
+        row->addSpacing(12);
+        row->addWidget(lblUnit[i]);
+        top->addLayout(row, 5 + i, 0);
+        top->addWidget(cboUnit[i], 5 + i, 1, Qt::AlignLeft);
+    }
+    top->setColumnStretch(1, 1);
+
+    auto *lists = new QVBoxLayout;
+    lists->setContentsMargins(21, 0, 0, 0);
+    for (int i = 0; i < 4; ++i)
+        lists->addWidget(chkInclude[i]);
+    lists->addSpacing(14);
+    lists->addWidget(chkInclude[4]);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (int i = 1; i <= 3; ++i)
+        buttons->addWidget(cmdAction[i]);
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(27, 18, 13, 18);
+    main->addLayout(top);
+    main->addSpacing(20);
+    main->addWidget(lblFeedSelectionLists);
+    main->addLayout(lists);
+    main->addSpacing(16);
+    main->addStretch(1);
+    main->addLayout(buttons);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumSize(476, 517); // 7140 x 7755 twips
+
+    // The window sees these keys before its controls do.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] { cmdAction_Click(2); });
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { ShowHelp(); });
+}
+
+QString frmOptions::ResGet(int id)
+{
+    QString result;
+    ErrorTrap trap("frmOptions", "ResGet");
+    trap.step([&] {
+        const QString language = clsGlobal().Language();
+        for (const Text &t : kTexts) {
+            if (t.id != id)
+                continue;
+            if (language == QLatin1String("French"))
+                result = QString::fromUtf8(t.french);
+            else if (language == QLatin1String("English"))
+                result = QString::fromUtf8(t.english);
+        }
+    });
+    return result;
+}
+
+void frmOptions::setCallerForm(QObject *objCallerForm)
+{
+    ErrorTrap trap("frmOptions", "CallerForm[PropertySet]");
+    trap.step([&] { mCallerForm = objCallerForm; });
+}
+
+void frmOptions::ShowModal()
+{
+    Form_Load();
+    exec();
+    Form_Unload();
+}
+
+void frmOptions::Form_Load()
+{
+    ErrorTrap trap("frmOptions", "Form_Load");
+    if (!trap.step([&] {
+            if (!mGlobal)
+                mGlobal = std::make_unique<clsGlobal>();
+        }))
+        return;
+    if (!trap.step([&] { mdlHelp::SetHelpFile(mGlobal->HelpFile()); }))
+        return;
+    if (!trap.step([&] { GetLabels(); }))
+        return;
+    if (!trap.step([&] { CenterForm(); }))
+        return;
+    if (!trap.step([&] {
+            cboLanguageLoad();
+            cboTransitionOnBalanceLoad();
+            cboTransitionOnFileOpLoad();
+            cboAnimalWeightUnitLoad();
+            cboFeedQtyUnitLoad();
+            cboNutrientQtyUnitLoad();
+        }))
+        return;
+    if (!trap.step([&] { chkIncludeLoad(); }))
+        return;
+    trap.step([&] { QCoreApplication::processEvents(); });
+}
+
+void frmOptions::GetLabels()
+{
+    ErrorTrap trap("frmOptions", "GetLabels");
+    trap.step([&] {
+        setWindowTitle(ResGet(1));
+        lblLanguage->setText(ResGet(22));
+        lblTransitionOnBalance->setText(ResGet(23));
+        lblTransitionOnFileOp->setText(ResGet(24));
+        lblUnits->setText(ResGet(25));
+        for (int i = 0; i < 3; ++i)
+            lblUnit[i]->setText(ResGet(kUnits[i].textId));
+        lblFeedSelectionLists->setText(ResGet(20));
+        for (int i = 0; i < 5; ++i)
+            chkInclude[i]->setText(ResGet(kIncludes[i].textId));
+        cmdAction[1]->setText(ResGet(2));
+        cmdAction[2]->setText(ResGet(3));
+        cmdAction[3]->setText(ResGet(21));
+    });
+}
+
+void frmOptions::CenterForm()
+{
+    ErrorTrap trap("frmOptions", "CenterForm");
+    trap.step([&] {
+        adjustSize();
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect s = screen->geometry();
+        move(s.x() + s.width() / 2 - width() / 2, s.y() + s.height() / 2 - height() / 2);
+    });
+}
+
+void frmOptions::cboLanguageLoad()
+{
+    ErrorTrap trap("frmOptions", "cboLanguageLoad");
+    trap.step([&] { loadList(cboLanguage, kLanguages, mGlobal->Language()); });
+}
+
+void frmOptions::cboTransitionOnBalanceLoad()
+{
+    ErrorTrap trap("frmOptions", "cboTransitionOnBalanceLoad");
+    trap.step([&] { loadList(cboTransitionOnBalance, kTransitionsOnBalance, mGlobal->TransitionOnBalance()); });
+}
+
+void frmOptions::cboTransitionOnFileOpLoad()
+{
+    ErrorTrap trap("frmOptions", "cboTransitionOnFileOpLoad");
+    trap.step([&] { loadList(cboTransitionOnFileOp, kTransitionsOnFileOp, mGlobal->TransitionOnFileOp()); });
+}
+
+void frmOptions::cboAnimalWeightUnitLoad()
+{
+    ErrorTrap trap("frmOptions", "cboAnimalWeightUnitLoad");
+    trap.step([&] { loadList(cboUnit[0], kUnitSystems, mGlobal->UnitAnimalWeight()); });
+}
+
+void frmOptions::cboFeedQtyUnitLoad()
+{
+    ErrorTrap trap("frmOptions", "cboFeedQtyUnitLoad");
+    trap.step([&] { loadList(cboUnit[1], kUnitSystems, mGlobal->UnitFeedQty()); });
+}
+
+void frmOptions::cboNutrientQtyUnitLoad()
+{
+    ErrorTrap trap("frmOptions", "cboNutrientQtyUnitLoad");
+    trap.step([&] { loadList(cboUnit[2], kUnitSystems, mGlobal->UnitNutrientQty()); });
+}
+
+void frmOptions::chkIncludeLoad()
+{
+    ErrorTrap trap("frmOptions", "chkIncludeLoad");
+    for (int i = 0; i < 5; ++i) {
+        if (!trap.step([&] {
+                const int value = switchValue((mGlobal.get()->*kIncludes[i].read)());
+                chkInclude[i]->setCheckState(value != 0 ? Qt::Checked : Qt::Unchecked);
+            }))
+            return;
+    }
+}
+
+void frmOptions::SaveSettings()
+{
+    ErrorTrap trap("frmOptions", "SaveSettings");
+    clsGlobal &g = *mGlobal;
+    auto send = [&](const QString &action) { MainWindowHooks::SendRefreshOptions(mCallerForm, action); };
+    bool redrawResults = false;
+
+    // A list left without a selection (after a reported load failure) keeps
+    // its stored setting: nothing is written for it.
+    if (!trap.step([&] {
+            if (cboTransitionOnBalance->currentIndex() >= 0)
+                g.setTransitionOnBalance(selectedKey(cboTransitionOnBalance));
+        }))
+        return;
+    if (!trap.step([&] {
+            if (cboTransitionOnFileOp->currentIndex() >= 0)
+                g.setTransitionOnFileOp(selectedKey(cboTransitionOnFileOp));
+        }))
+        return;
+    if (!trap.step([&] {
+            const QString key = selectedKey(cboLanguage);
+            if (cboLanguage->currentIndex() >= 0 && key != g.Language()) {
+                g.setLanguage(key);
+                redrawResults = true;
+                send(QStringLiteral("RefreshOptionsLanguage"));
+            }
+        }))
+        return;
+    for (int i = 0; i < 3; ++i) {
+        if (!trap.step([&] {
+                const UnitSetting &u = kUnits[i];
+                const QString key = selectedKey(cboUnit[i]);
+                if (cboUnit[i]->currentIndex() >= 0 && key != (g.*u.read)()) {
+                    (g.*u.write)(key);
+                    redrawResults = redrawResults || u.redrawsResults;
+                    send(QString::fromLatin1(u.action));
+                }
+            }))
+            return;
+    }
+    if (!trap.step([&] {
+            if (redrawResults)
+                send(QStringLiteral("RefreshResults"));
+        }))
+        return;
+    for (int i = 0; i < 5; ++i) {
+        if (!trap.step([&] {
+                const IncludeSwitch &s = kIncludes[i];
+                const int state = chkInclude[i]->isChecked() ? 1 : 0;
+                if (state != switchValue((g.*s.read)())) {
+                    (g.*s.write)(state ? QStringLiteral("1") : QStringLiteral("0"));
+                    send(QString::fromLatin1(s.action));
+                }
+            }))
+            return;
+    }
+    trap.step([&] { send(QStringLiteral("RefreshFeedLib")); });
+}
+
+void frmOptions::ShowHelp()
+{
+    ErrorTrap trap("frmOptions", "Form_KeyUp");
+    trap.step([&] { mdlHelp::ShowHelpContext(this, kHelpContext); });
+}
+
+void frmOptions::cmdAction_Click(int index)
+{
+    ErrorTrap trap("frmOptions", "cmdAction_Click");
+    switch (index) {
+    case 1:
+        if (!trap.step([&] { hide(); }))
+            return;
+        if (!trap.step([&] { QCoreApplication::processEvents(); }))
+            return;
+        if (!trap.step([&] { SaveSettings(); }))
+            return;
+        trap.step([&] { done(QDialog::Accepted); });
+        break;
+    case 2:
+        trap.step([&] { done(QDialog::Rejected); });
+        break;
+    case 3:
+        trap.step([&] { ShowHelp(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void frmOptions::Form_Unload()
+{
+    ErrorTrap trap("frmOptions", "Form_Unload");
+    trap.step([&] { hide(); });
+    trap.step([&] { QCoreApplication::processEvents(); });
+    trap.step([&] {
+        mGlobal.reset();
+        mCallerForm = nullptr;
+    });
+    trap.step([&] {
+        if (sInstance == this)
+            sInstance = nullptr;
+        deleteLater();
+    });
+}

@@ -1,0 +1,288 @@
+#include "foundation/mdlDatabase.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include "foundation/ErrorTrap.h"
+#include "foundation/clsDataProvider.h"
+#include "foundation/clsGlobal.h"
+#include "platform/DialogService.h"
+
+namespace mdlDatabase {
+
+namespace {
+
+struct Text
+{
+    qint16 id;
+    const char *french;
+    const char *english;
+};
+
+constexpr Text kTexts[] = {
+    {2, "Impossible d'ouvrir ", "Impossible to open "},
+    {3, " à l'aide du logiciel Ruvanta", " with Ruvanta software."},
+    {4, "Le fichier que vous tentez d'ouvrir n'est pas une base de donnée Ruvanta.",
+     "The file you are trying to open is not an Ruvanta database."},
+    {5, "Sélection et création de bases de données Ruvanta", "Ruvanta database selection and creation"},
+    {6, "Impossible de créer", "Impossible to create"},
+    {7, "Pour obtenir de l'aide technique, veuillez communiquer avec le service de soutien de Tarnholm.",
+     "For technical support, please contact Tarnholm's support service."},
+    {8, "Erreur Critique", "Critical Error"},
+    {9, "Ce fichier n'existe pas.\nVoulez-vous le créer?", "This file does not exist.\nDo you want to create it?"},
+    {10, "Ce dossier n'existe pas.", "This folder does not exist."},
+    {11, "Ce fichier est en lecture seule ou dans un dossier protégé en écriture.",
+     "This file is read-only or in a write-protected folder."},
+    {12, "Espace disque insuffisant sur le disque de destination.", "Not enough free space on the target drive."},
+    {13, "La base de données maîtresse est introuvable: ", "The master database cannot be found: "},
+    {14, "La copie de la base de données maîtresse a échoué: ", "Copying the master database failed: "},
+    {15, "La base de données actuelle reste en usage.", "The current database stays in use."},
+};
+
+// The tables every feed database holds.
+const char *const kFeedTables[] = {"tbFeedNRC", "tbFeedDescNRC", "Static_NRC_Req"};
+
+QString nativePath(const QString &path) { return QDir::toNativeSeparators(path); }
+
+void tell(const QString &text, int style)
+{
+    DialogService::instance().MsgBox(text, style, clsGlobal::AppName());
+}
+
+// Why a new file could not be made, and that the current database stays.
+void tellNotCreated(const QString &path, const QString &reason)
+{
+    tell(ResGet(6) + QLatin1Char(' ') + nativePath(path) + QStringLiteral("\n\n") + reason
+             + QStringLiteral("\n\n") + ResGet(15),
+         vb::vbOKOnly + vb::vbCritical);
+}
+
+void tellNotFeedDatabase(const QString &path)
+{
+    tell(ResGet(2) + nativePath(path) + ResGet(3) + QStringLiteral("\n\n") + ResGet(4),
+         vb::vbOKOnly + vb::vbExclamation);
+}
+
+bool isSqliteFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    static const QByteArray magic("SQLite format 3\0", 16);
+    return f.read(16) == magic;
+}
+
+bool folderIsWritable(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+} // namespace
+
+QString ResGet(qint16 id)
+{
+    QString result;
+    ErrorTrap trap("mdlDatabase", "ResGet");
+    trap.step([&] {
+        const QString language = clsGlobal().Language();
+        for (const Text &t : kTexts) {
+            if (t.id != id)
+                continue;
+            if (language == QLatin1String("French"))
+                result = QString::fromUtf8(t.french);
+            else if (language == QLatin1String("English"))
+                result = QString::fromUtf8(t.english);
+        }
+    });
+    return result;
+}
+
+QString MasterDatabasePath() { return clsGlobal().AppPath() + QStringLiteral("DB/Sheep.mdb"); }
+
+bool IsFeedDatabase(const QString &path)
+{
+    // The header test comes first: the SQLite driver opens any file without
+    // complaint and fails only at the first query.
+    if (!QFileInfo(path).isFile() || !isSqliteFile(path))
+        return false;
+    bool found = false;
+    ErrorTrap trap("mdlDatabase", "IsFeedDatabase");
+    clsDataProvider dp;
+    dp.setDatabasePathAndName(path);
+    trap.step([&] {
+        QVariantList names;
+        for (const char *name : kFeedTables)
+            names << QString::fromLatin1(name);
+        RowSet rs = dp.GetRecordset(
+            QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'table' AND name IN (?, ?, ?)"),
+            clsDataProvider::adOpenForwardOnly, true, names);
+        found = !rs.isNull() && !rs.Eof() && rs.Integer(QStringLiteral("n")) == names.size();
+    });
+    dp.DiscardCNX();
+    return found;
+}
+
+bool IsEnoughDiskSpace(const QString &sourceFile, const QString &targetPath)
+{
+    bool enough = false;
+    ErrorTrap trap("mdlDatabase", "IsEnoughDiskSpace");
+    trap.step([&] {
+        // The drive measured is the one that receives the copy.
+        const QStorageInfo drive(QFileInfo(targetPath).absolutePath());
+        if (!drive.isValid() || !drive.isReady())
+            return;
+        enough = QFileInfo(sourceFile).size() < drive.bytesAvailable();
+    });
+    return enough;
+}
+
+qint16 ShowDatabaseDialog(QString &path)
+{
+    path.clear();
+    clsGlobal global;
+    FileDialogOptions options;
+    options.title = ResGet(5);
+    options.fileName = global.DatabasePathAndName();
+    options.initialFolder = QFileInfo(options.fileName).absolutePath();
+    options.filter = global.DatabaseFilterPrompt();
+    options.defaultSuffix = QStringLiteral("rvd");
+    options.fileMustExist = false;   // a new name is offered for creation
+    options.overwritePrompt = false; // an existing file is opened, not replaced
+
+    for (;;) {
+        const FileDialogResult answer = DialogService::instance().ShowOpen(options);
+        if (!answer.accepted || answer.FileName.isEmpty())
+            return Cancelled;
+        QString chosen = QFileInfo(answer.FileName).absoluteFilePath();
+        if (QFileInfo(chosen).suffix().isEmpty() && !QFileInfo(chosen).exists())
+            chosen += QStringLiteral(".rvd");
+        const QFileInfo info(chosen);
+        options.fileName = chosen;
+        options.initialFolder = info.absolutePath();
+
+        if (info.exists()) {
+            if (!info.isFile() || !info.isWritable() || !folderIsWritable(info.absolutePath())) {
+                tell(nativePath(chosen) + QStringLiteral("\n") + ResGet(11), vb::vbOKOnly + vb::vbExclamation);
+                continue;
+            }
+            path = chosen;
+            return Chosen;
+        }
+        if (!info.absoluteDir().exists()) {
+            tell(nativePath(info.absolutePath()) + QStringLiteral("\n") + ResGet(10),
+                 vb::vbOKOnly + vb::vbExclamation);
+            continue;
+        }
+        if (!folderIsWritable(info.absolutePath())) {
+            tell(nativePath(chosen) + QStringLiteral("\n") + ResGet(11), vb::vbOKOnly + vb::vbExclamation);
+            continue;
+        }
+        const int create = DialogService::instance().MsgBox(nativePath(chosen) + QStringLiteral("\n") + ResGet(9),
+                                                            vb::vbYesNo + vb::vbExclamation, ResGet(5));
+        if (create != vb::vbYes)
+            continue;
+        path = chosen;
+        return ToCreate;
+    }
+}
+
+qint16 CreateNewDatabase(const QString &path)
+{
+    qint16 result = NotCreated;
+    ErrorTrap trap("mdlDatabase", "CreateNewDatabase");
+    const QString source = MasterDatabasePath();
+    bool copied = false;
+
+    if (!trap.step([&] {
+            if (!QFileInfo(source).isFile()) {
+                tellNotCreated(path, ResGet(13) + nativePath(source));
+                return;
+            }
+            if (!IsEnoughDiskSpace(source, path)) {
+                tellNotCreated(path, ResGet(12));
+                return;
+            }
+            if (QFileInfo::exists(path)) {
+                // Never replace a file the user already has.
+                tellNotCreated(path, ResGet(11));
+                return;
+            }
+            QFile master(source);
+            if (!master.copy(path)) {
+                const QString reason = master.errorString();
+                QFile::remove(path); // no half-written file left behind
+                tellNotCreated(path, ResGet(14) + reason);
+                return;
+            }
+            copied = true;
+            // The master may be read-only where it is installed; the copy is the user's.
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                            | QFileDevice::WriteUser | QFileDevice::ReadGroup
+                                            | QFileDevice::ReadOther);
+        }))
+        return result;
+    if (!copied)
+        return result;
+
+    clsDataProvider dp;
+    bool stamped = false;
+    trap.step([&] {
+        dp.setDatabasePathAndName(path);
+        if (!dp.Connect())
+            return;
+        // Every row, the library feeds among them, bears the creation moment of this database.
+        dp.QryExecute(QStringLiteral("UPDATE tbFeedNRC SET DateCreated = ?"), {QDateTime::currentDateTime()});
+        stamped = true;
+    });
+    dp.DiscardCNX();
+    if (stamped) {
+        result = Chosen;
+    } else {
+        QFile::remove(path);
+        tellNotCreated(path, ResGet(4));
+    }
+    return result;
+}
+
+qint16 SelectDatabase()
+{
+    for (;;) {
+        QString path;
+        qint16 code = ShowDatabaseDialog(path);
+        if (code == Cancelled)
+            return code;
+        if (code == ToCreate)
+            code = CreateNewDatabase(path);
+
+        if (code == Chosen) {
+            if (!IsFeedDatabase(path)) {
+                tellNotFeedDatabase(path);
+                code = NotCreated;
+            } else {
+                ErrorTrap trap("mdlDatabase", "SelectDatabase");
+                clsDataProvider dp;
+                bool connected = false;
+                trap.step([&] {
+                    dp.setDatabasePathAndName(path);
+                    connected = dp.Connect();
+                });
+                dp.DiscardCNX();
+                if (connected) {
+                    trap.step([&] { clsGlobal().setDatabasePathAndName(path); });
+                    return Chosen;
+                }
+                code = NotCreated;
+            }
+        }
+        // Nothing new was put in use: go on with the stored database when it
+        // is one; otherwise there is nothing to go on with, so ask again.
+        if (IsFeedDatabase(clsGlobal().DatabasePathAndName()))
+            return code;
+    }
+}
+
+} // namespace mdlDatabase

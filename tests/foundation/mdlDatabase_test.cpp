@@ -1,0 +1,304 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "foundation/clsGlobal.h"
+#include "foundation/mdlDatabase.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using Kind = ruvtest::ScriptedDialogs::Kind;
+
+std::vector<ruvtest::ScriptedDialogs::Call> boxes(const ruvtest::ScriptedDialogs &d) { return d.callsOf(Kind::MsgBox); }
+[[maybe_unused]] std::vector<ruvtest::ScriptedDialogs::Call> opens(const ruvtest::ScriptedDialogs &d)
+{
+    return d.callsOf(Kind::Open);
+}
+// The failures the error reporter showed (its box is titled "Erreur").
+QStringList failureBoxes(const ruvtest::ScriptedDialogs &d)
+{
+    QStringList out;
+    for (const auto &c : d.callsOf(Kind::MsgBox))
+        if (c.title == QStringLiteral("Erreur"))
+            out << c.prompt;
+    return out;
+}
+
+// Rows of tbFeedNRC and their creation dates, read outside the program's own access layer.
+struct FeedRows
+{
+    int count = 0;
+    QStringList dates;
+};
+
+FeedRows readFeedRows(const QString &path)
+{
+    FeedRows rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mdlDatabase_test_reader");
+        db.setDatabaseName(path);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (db.open()) {
+            QSqlQuery q("SELECT DateCreated FROM tbFeedNRC", db);
+            while (q.next()) {
+                ++rows.count;
+                rows.dates << q.value(0).toString();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("mdlDatabase_test_reader");
+    return rows;
+}
+
+class DatabaseChoice : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ruvtest::TestEnv::clearSettings();
+        ASSERT_TRUE(dir.isValid());
+        dialogs.defaultMsgBox(vb::vbOK); // the messages have only an OK button
+        clsGlobal().setAppPath(ruvtest::TestEnv::appDir());
+        ASSERT_TRUE(QFileInfo::exists(mdlDatabase::MasterDatabasePath())) << "the master database is built with the program";
+    }
+
+    // A feed database already in use, as after an earlier run.
+    QString previousDatabase()
+    {
+        const QString path = dir.filePath("previous.rvd");
+        if (!QFileInfo::exists(path))
+            QFile::copy(mdlDatabase::MasterDatabasePath(), path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        clsGlobal().setDatabasePathAndName(path);
+        return path;
+    }
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return f.fileName();
+    }
+
+    QTemporaryDir dir;
+    ruvtest::ScriptedDialogs dialogs;
+};
+
+TEST_F(DatabaseChoice, NewNameCreatesACopyOfTheMasterStampedAndStored)
+{
+    dialogs.answerOpen(dir.filePath("farm")); // typed without extension
+    dialogs.answerMsgBox(vb::vbYes);             // create it?
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+
+    EXPECT_EQ(mdlDatabase::SelectDatabase(), mdlDatabase::Chosen);
+
+    const QString created = dir.filePath("farm.rvd");
+    ASSERT_TRUE(QFileInfo::exists(created));
+    EXPECT_EQ(clsGlobal().DatabasePathAndName(), created);
+    ASSERT_EQ(boxes(dialogs).size(), 1u);
+    EXPECT_TRUE(boxes(dialogs)[0].prompt.contains("farm.rvd"));
+    EXPECT_EQ(boxes(dialogs)[0].buttons & 7, vb::vbYesNo);
+    EXPECT_TRUE(failureBoxes(dialogs).isEmpty());
+
+    const FeedRows master = readFeedRows(mdlDatabase::MasterDatabasePath());
+    const FeedRows rows = readFeedRows(created);
+    ASSERT_GT(rows.count, 0);
+    EXPECT_EQ(rows.count, master.count);
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    for (const QString &text : rows.dates) {
+        const QDateTime stamped = QDateTime::fromString(text, Qt::ISODateWithMs);
+        ASSERT_TRUE(stamped.isValid()) << text.toStdString();
+        EXPECT_TRUE(stamped >= before && stamped <= after) << text.toStdString();
+    }
+    EXPECT_TRUE(mdlDatabase::IsFeedDatabase(created));
+}
+
+TEST_F(DatabaseChoice, ExistingFeedDatabaseIsOnlyConnectedNotCopied)
+{
+    const QString previous = previousDatabase();
+    const QString other = dir.filePath("other.rvd");
+    QFile::copy(mdlDatabase::MasterDatabasePath(), other);
+    QFile::setPermissions(other, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const FeedRows before = readFeedRows(other);
+
+    dialogs.answerOpen(other);
+    EXPECT_EQ(mdlDatabase::SelectDatabase(), mdlDatabase::Chosen);
+    EXPECT_EQ(clsGlobal().DatabasePathAndName(), other);
+    EXPECT_EQ(readFeedRows(other).dates, before.dates); // no copy, no stamp
+    EXPECT_TRUE(boxes(dialogs).empty());
+
+    // The dialog opens on the stored file; choosing it again keeps it.
+    dialogs.answerOpen(other);
+    EXPECT_EQ(mdlDatabase::SelectDatabase(), mdlDatabase::Chosen);
+    ASSERT_EQ(opens(dialogs).size(), 2u);
+    EXPECT_EQ(opens(dialogs)[1].file.fileName, other);
+    EXPECT_FALSE(opens(dialogs)[1].file.fileMustExist);
+    EXPECT_EQ(opens(dialogs)[1].file.defaultSuffix, "rvd");
+    EXPECT_NE(previous, other);
+}
+
+TEST_F(DatabaseChoice, CancelLeavesTheStoredDatabase)
+{
+    const QString previous = previousDatabase();
+    dialogs.answerOpen("");
+    EXPECT_EQ(mdlDatabase::SelectDatabase(), mdlDatabase::Cancelled);
+    EXPECT_EQ(clsGlobal().DatabasePathAndName(), previous);
+
+    // "No" to the create question shows the dialog again; cancelling it then ends the choice.
+    dialogs.answerOpen(dir.filePath("never.rvd"));
+    dialogs.answerMsgBox(vb::vbNo);
+    dialogs.answerOpen("");
+    EXPECT_EQ(mdlDatabase::SelectDatabase(), mdlDatabase::Cancelled);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("never.rvd")));
+    EXPECT_EQ(clsGlobal().DatabasePathAndName(), previous);
+}
+
+TEST_F(DatabaseChoice, FirstRunProposesAFileInTheUsersDataFolder)
+{
+    dialogs.answerOpen("");
+    mdlDatabase::SelectDatabase();
+    ASSERT_EQ(opens(dialogs).size(), 1u);
+    EXPECT_EQ(opens(dialogs)[0].file.fileName, clsGlobal::DataPath() + "Ruvanta.rvd");
+    EXPECT_TRUE(opens(dialogs)[0].file.fileName.startsWith(ruvtest::TestEnv::root()));
+}
+
+TEST_F(DatabaseChoice, DialogTitleAndFilterFollowTheLanguage)
+{
+    struct Case { const char *language, *title, *filter; };
+    const Case cases[] = {
+        {"English", "Ruvanta database selection and creation", "Ruvanta databases (*.rvd)|*.rvd"},
+        {"French", "Sélection et création de bases de données Ruvanta", "Bases de données Ruvanta (*.rvd)|*.rvd"},
+    };
+    for (const Case &c : cases) {
+        clsGlobal().setLanguage(c.language);
+        dialogs.answerOpen("");
+        QString path;
+        EXPECT_EQ(mdlDatabase::ShowDatabaseDialog(path), mdlDatabase::Cancelled);
+        EXPECT_TRUE(path.isEmpty());
+        EXPECT_EQ(opens(dialogs).back().file.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(opens(dialogs).back().file.filter, QString::fromUtf8(c.filter));
+    }
+}
+
+TEST_F(DatabaseChoice, FileThatIsNoFeedDatabaseIsRefusedAndNothingChanges)
+{
+    const QString previous = previousDatabase();
+    const QByteArray previousBytes = [&] { QFile f(previous); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    // Not SQLite at all, an empty file, and an SQLite file without the feed tables.
+    const QString text = writeFile("notes.rvd", "These are my notes, not a database.\n");
+    const QString empty = writeFile("empty.rvd", "");
+    const QString otherDb = dir.filePath("other.sqlite");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mdlDatabase_test_other");
+        db.setDatabaseName(otherDb);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec("CREATE TABLE tbSomething (id INTEGER)");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("mdlDatabase_test_other");
+
+    for (const QString &bad : {text, empty, otherDb}) {
+        SCOPED_TRACE(bad.toStdString());
+        clsGlobal().setLanguage("English");
+        dialogs.clear();
+        dialogs.answerOpen(bad);
+        EXPECT_EQ(mdlDatabase::SelectDatabase(), mdlDatabase::NotCreated);
+        EXPECT_EQ(clsGlobal().DatabasePathAndName(), previous);
+        EXPECT_TRUE(failureBoxes(dialogs).isEmpty());
+        ASSERT_EQ(boxes(dialogs).size(), 1u);
+        EXPECT_TRUE(boxes(dialogs)[0].prompt.contains("The file you are trying to open is not an Ruvanta database."));
+        EXPECT_TRUE(boxes(dialogs)[0].prompt.contains("Impossible to open " + QDir::toNativeSeparators(bad)));
+        EXPECT_EQ(boxes(dialogs)[0].title, "Ruvanta");
+    }
+    QFile f(text);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), QByteArray("These are my notes, not a database.\n"));
+    QFile p(previous);
+    p.open(QIODevice::ReadOnly);
+    EXPECT_EQ(p.readAll(), previousBytes);
+}
+
+TEST_F(DatabaseChoice, RefusedFileOnFirstRunAsksAgain)
+{
+    // Nothing usable is stored yet, so there is nothing to go on with.
+    const QString bad = writeFile("notes.rvd", "not a database");
+    dialogs.answerOpen(bad);
+    dialogs.answerOpen(dir.filePath("good"));
+    dialogs.answerMsgBox(vb::vbOK);  // the refusal
+    dialogs.answerMsgBox(vb::vbYes); // create "good.rvd"
+    EXPECT_EQ(mdlDatabase::SelectDatabase(), mdlDatabase::Chosen);
+    EXPECT_EQ(opens(dialogs).size(), 2u);
+    EXPECT_EQ(clsGlobal().DatabasePathAndName(), dir.filePath("good.rvd"));
+}
+
+TEST_F(DatabaseChoice, FreeSpaceIsMeasuredOnTheTargetDrive)
+{
+    const QString master = mdlDatabase::MasterDatabasePath();
+    EXPECT_TRUE(mdlDatabase::IsEnoughDiskSpace(master, dir.filePath("new.rvd")));
+    // /proc has no free space at all, whatever the application's drive has.
+    EXPECT_FALSE(mdlDatabase::IsEnoughDiskSpace(master, "/proc/new.rvd"));
+}
+
+TEST_F(DatabaseChoice, CreationThatCannotBeDoneSaysWhyAndKeepsThePreviousDatabase)
+{
+    const QString previous = previousDatabase();
+    clsGlobal().setLanguage("English");
+    const QString longName = dir.filePath(QString(300, QLatin1Char('x')) + ".rvd"); // the copy cannot open it
+
+    struct Case { QString target; const char *reason; };
+    const Case cases[] = {
+        {"/proc/ruvanta-new.rvd", "Not enough free space on the target drive."},
+        {longName, "Copying the master database failed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        dialogs.clear();
+        EXPECT_EQ(mdlDatabase::CreateNewDatabase(c.target), mdlDatabase::NotCreated);
+        EXPECT_FALSE(QFileInfo::exists(c.target));
+        ASSERT_EQ(boxes(dialogs).size(), 1u);
+        EXPECT_TRUE(boxes(dialogs)[0].prompt.startsWith("Impossible to create"));
+        EXPECT_TRUE(boxes(dialogs)[0].prompt.contains(c.reason)) << boxes(dialogs)[0].prompt.toStdString();
+        EXPECT_TRUE(boxes(dialogs)[0].prompt.contains("The current database stays in use."));
+        EXPECT_EQ(clsGlobal().DatabasePathAndName(), previous);
+    }
+
+    // A missing master.
+    QTemporaryDir emptyApp;
+    clsGlobal().setAppPath(emptyApp.path());
+    dialogs.clear();
+    EXPECT_EQ(mdlDatabase::CreateNewDatabase(dir.filePath("new.rvd")), mdlDatabase::NotCreated);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("new.rvd")));
+    ASSERT_EQ(boxes(dialogs).size(), 1u);
+    EXPECT_TRUE(boxes(dialogs)[0].prompt.contains("The master database cannot be found"));
+
+    // Through the whole choice: the previous database stays stored.
+    dialogs.clear();
+    dialogs.answerOpen(dir.filePath("new.rvd"));
+    dialogs.answerMsgBox(vb::vbYes);
+    EXPECT_EQ(mdlDatabase::SelectDatabase(), mdlDatabase::NotCreated);
+    EXPECT_EQ(clsGlobal().DatabasePathAndName(), previous);
+}
+
+TEST_F(DatabaseChoice, MissingFolderIsRefusedByTheDialog)
+{
+    clsGlobal().setLanguage("French");
+    dialogs.answerOpen(dir.filePath("no/such/folder/feeds.rvd"));
+    dialogs.answerOpen("");
+    QString path;
+    EXPECT_EQ(mdlDatabase::ShowDatabaseDialog(path), mdlDatabase::Cancelled);
+    ASSERT_EQ(boxes(dialogs).size(), 1u);
+    EXPECT_TRUE(boxes(dialogs)[0].prompt.contains("Ce dossier n'existe pas."));
+    EXPECT_EQ(opens(dialogs).size(), 2u);
+}
+
+} // namespace
