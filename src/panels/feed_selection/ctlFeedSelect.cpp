@@ -535,7 +535,7 @@ void ctlFeedSelect::FixFeedSelect(qint16 slot)
     trap.step([&] {
         const QString type = GetFeedTypeFromIndex(slot);
         QString key = QStringLiteral("None");
-        if (mFeedFix && mFeedFix->Exists(type)) {
+        if (mFeedFix && mFeedFix->Exists(type) && mFeedFix->Item(type)) {
             const auto &feed = mFeedFix->Item(type);
             const QString feedKey = FeedKey(feed->FeedID(), feed->FeedType());
             if (cbo->HasKey(feedKey))
@@ -560,7 +560,7 @@ void ctlFeedSelect::FltFeedSelect(qint16 slot)
             dic = mProteinFlt;
         QString key = QStringLiteral("None");
         // An "All" choice comes back as its first feed, not as the All item.
-        if (dic && dic->Count() > 0) {
+        if (dic && dic->Count() > 0 && dic->begin()->second) {
             const auto &feed = dic->begin()->second;
             const QString feedKey = FeedKey(feed->FeedID(), feed->FeedType());
             if (cbo->HasKey(feedKey))

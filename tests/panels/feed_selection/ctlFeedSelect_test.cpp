@@ -6,6 +6,7 @@
 #include "main_window/mdlPanelFactory.h"
 #include "panels/feed_selection/FixQtySpin.h"
 #include "platform/FlexGrid.h"
+#include "platform/Twips.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -653,4 +654,22 @@ TEST_F(FeedSelectTest, ShowFeedOpensTheLibraryOnTheSlotsFeedWithItsFilter)
     EXPECT_EQ(log->displays, 2);
     EXPECT_EQ(created, 1);   // the launcher is kept
     mdlPanelFactory::setFeedLibraryCreator({});
+}
+
+TEST_F(FeedSelectTest, LongNameGetsATooltipUntilThePanelWidens)
+{
+    const QString longName = QString("Very long forage name ").repeated(8).trimmed();
+    const qint32 id = addFeed("Forage", "User", longName, 90);
+    ctlFeedSelect &p = makePanel();
+    p.resize(Twips::ToPixelsX(10000), p.height());
+    p.InitFeedCbos();
+    choose(1, key(id, "Forage"));
+    EXPECT_EQ(p.cboFeed(1)->toolTip(), longName);
+    choose(1, p.cboFeed(1)->ItemKey(3));
+    EXPECT_EQ(p.cboFeed(1)->toolTip(), QString());
+    choose(1, key(id, "Forage"));
+    // Wide enough for the whole name: the resize takes the tooltip away.
+    p.resize(Twips::ToPixelsX(40000), p.height());
+    p.UserControl_Resize();   // a hidden widget gets its resize event only when shown
+    EXPECT_EQ(p.cboFeed(1)->toolTip(), QString());
 }
