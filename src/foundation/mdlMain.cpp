@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "foundation/Failure.h"
+#include "foundation/mdlRegistry.h"
 #include "platform/DialogService.h"
 
 namespace mdlMain {
@@ -68,6 +69,10 @@ void AbortApplication()
     try {
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
+    } catch (...) {
+    }
+    try {
+        mdlRegistry::Flush();  // the process ends without running any destructor
     } catch (...) {
     }
     if (exitHook()) {

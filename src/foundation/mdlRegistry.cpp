@@ -2,6 +2,8 @@
 
 #include <QSettings>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "platform/VbFormat.h"
 
@@ -26,14 +28,33 @@ QString valuePath(const QString &section, const QString &valueName)
     return g.isEmpty() ? valueName : g + QLatin1Char('/') + valueName;
 }
 
-// One open "key": the user's settings file of the application.
+// The user's settings file of an application. One long-lived object per
+// application: every QSettings of the process on one file shares its data, so
+// reads stay cheap inside long loops and a write is seen at once by every
+// reader; the file itself is written at the next event-loop turn, by Flush(),
+// and at exit.
+std::map<QString, std::unique_ptr<QSettings>> &openFiles()
+{
+    static std::map<QString, std::unique_ptr<QSettings>> files;
+    return files;
+}
+
+QSettings &settingsOf(const QString &appName)
+{
+    auto &files = openFiles();
+    auto it = files.find(appName);
+    if (it == files.end())
+        it = files
+                 .emplace(appName, std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                               QStringLiteral("Tarnholm"), appName))
+                 .first;
+    return *it->second;
+}
+
 struct Store
 {
-    explicit Store(const QString &appName)
-        : s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnholm"), appName)
-    {
-    }
-    QSettings s;
+    explicit Store(const QString &appName) : s(settingsOf(appName)) {}
+    QSettings &s;
 };
 
 bool isNumber(const QVariant &v)
@@ -54,6 +75,12 @@ bool isNumber(const QVariant &v)
 }
 
 } // namespace
+
+void Flush()
+{
+    for (auto &[app, settings] : openFiles())
+        settings->sync();
+}
 
 QString StoredText(const QVariant &value)
 {
@@ -143,18 +170,14 @@ bool RegKeyExists(const QString &appName, const QString &section)
 {
     Store st(appName);
     const QString g = groupPath(section);
+    if (g.isEmpty())
+        return !st.s.allKeys().isEmpty();
     // A key exists while it holds a value or a subkey: the INI file keeps no
     // empty sections.
-    const int cut = g.lastIndexOf(QLatin1Char('/'));
-    if (cut >= 0)
-        st.s.beginGroup(g.left(cut));
-    const QString leaf = cut >= 0 ? g.mid(cut + 1) : g;
-    if (st.s.childGroups().contains(leaf))
-        return true;
-    if (cut >= 0)
-        st.s.endGroup();
     st.s.beginGroup(g);
-    return !st.s.childKeys().isEmpty() || !st.s.childGroups().isEmpty();
+    const bool exists = !st.s.childKeys().isEmpty() || !st.s.childGroups().isEmpty();
+    st.s.endGroup();
+    return exists;
 }
 
 bool RegValueExists(const QString &appName, const QString &section, const QString &valueName)

@@ -61,6 +61,11 @@ void DeleteRegValue(const QString &appName, const QString &section, const QStrin
 // Deletes section\subKey with its values.
 void DeleteRegKey(const QString &appName, const QString &section, const QString &subKey);
 
+// Writes pending changes to the settings file now. Writes reach the file by
+// themselves at the next turn of the event loop and at exit; the abort
+// routine calls this before it ends the process.
+void Flush();
+
 // The text a number or text value is stored as (locale-neutral numbers).
 QString StoredText(const QVariant &value);
 

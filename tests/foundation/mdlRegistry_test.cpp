@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,23 @@ TEST_F(RegistryTest, TextThatLooksSpecialRoundTrips)
         SaveRegValue(App, "Preferences", "T", t);
         EXPECT_EQ(GetRegValue(App, "Preferences", "T"), t);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegistryTest, FlushWritesTheValuesToTheUsersIniFile)
+{
+    SaveRegValue(App, "Paths and Files", "Rations", "/home/u/rations/");
+    Flush();
+    const QString file = QSettings(QSettings::IniFormat, QSettings::UserScope, "Tarnholm", "Ruvanta").fileName();
+    EXPECT_TRUE(file.startsWith(ruvtest::TestEnv::root())) << file.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("[Paths%20and%20Files]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Rations=/home/u/rations/")) << text.toStdString();
 }
 
 } // namespace
