@@ -203,7 +203,7 @@ ctlNRCSheep::ctlNRCSheep(QWidget *parent) : QWidget(parent)
     buildControls();
     InitControls();
     GetLabels();
-    ReloadSequence();
+    ReloadSequence("UserControl_Initialize");
 }
 
 ctlNRCSheep::~ctlNRCSheep()
@@ -315,7 +315,7 @@ void ctlNRCSheep::setAnimal(std::shared_ptr<clsNRCSheep> animal)
 void ctlNRCSheep::LoadAnimal()
 {
     ErrorTrap trap(kModule, "LoadAnimal");
-    trap.step([&] { ReloadSequence(); });
+    trap.step([&] { ReloadSequence("LoadAnimal"); });
 }
 
 bool ctlNRCSheep::requirementKnown() const
@@ -433,9 +433,9 @@ void ctlNRCSheep::PopulateWeight()
     trap.step([&] { cboWeight->update(); });
 }
 
-void ctlNRCSheep::FinalSteps()
+void ctlNRCSheep::FinalSteps(const char *procedure)
 {
-    ErrorTrap trap(kModule, "FinalSteps");
+    ErrorTrap trap(kModule, procedure);
     trap.step([&] { mAnimal->Load(); });
     for (int i = 0; i < 3; ++i) {
         trap.step([&] {
@@ -453,7 +453,7 @@ void ctlNRCSheep::FinalSteps()
     trap.step([&] { gridReq->setRedraw(true); });
 }
 
-void ctlNRCSheep::ReloadSequence()
+void ctlNRCSheep::ReloadSequence(const char *procedure)
 {
     cboLoadAnimal();
     PopulateAnimal();
@@ -464,7 +464,7 @@ void ctlNRCSheep::ReloadSequence()
     cboAnimal->update();
     cboStage->update();
     cboWeight->update();
-    FinalSteps();
+    FinalSteps(procedure);
 }
 
 void ctlNRCSheep::cboAnimal_Click()
@@ -478,7 +478,7 @@ void ctlNRCSheep::cboAnimal_Click()
     PopulateWeight();
     cboStage->update();
     cboWeight->update();
-    FinalSteps();
+    FinalSteps("cboAnimal_Click");
 }
 
 void ctlNRCSheep::cboStage_Click()
@@ -489,13 +489,13 @@ void ctlNRCSheep::cboStage_Click()
     cboLoadWeight();
     PopulateWeight();
     cboWeight->update();
-    FinalSteps();
+    FinalSteps("cboStage_Click");
 }
 
 void ctlNRCSheep::cboWeight_Click()
 {
     mAnimal->setWeightID(cboWeight->currentData().toString());
-    FinalSteps();
+    FinalSteps("cboWeight_Click");
 }
 
 // ===================================================================== display

@@ -65,8 +65,10 @@ private:
     void cboAnimal_Click();
     void cboStage_Click();
     void cboWeight_Click();
-    void FinalSteps();   // load the record, show its adjusters, refresh the display
-    void ReloadSequence();
+    // Load the record, show its adjusters, refresh the display; failures are
+    // reported under the name of the operation that ran them.
+    void FinalSteps(const char *procedure);
+    void ReloadSequence(const char *procedure);
 
     // Requirement display and adjusters.
     void InitControls();

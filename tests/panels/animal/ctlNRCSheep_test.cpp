@@ -450,6 +450,19 @@ TEST_F(AnimalPanelTest, MissingRequirementRowShowsEmptyValuesNotThePreviousAnima
     EXPECT_FALSE(g->TextMatrix(3, 0).isEmpty());
 }
 
+TEST_F(AnimalPanelTest, AnUnreadableDatabaseIsReportedAndShowsNothingKnown)
+{
+    clsGlobal().setDatabasePathAndName(ruvtest::TestEnv::root() + "/no_such_folder/none.rvd");
+    m_dialogs.defaultMsgBox(5);   // Ignore every report
+    auto p = makePanel();
+    EXPECT_FALSE(m_dialogs.messages().isEmpty());
+    EXPECT_EQ(shown(*p), (QStringList{"Ewe", "Maint", "W50"}));
+    EXPECT_FALSE(p->Animal()->RowFound());
+    EXPECT_EQ(label(*p, "lblDMI")->text(), "");
+    EXPECT_EQ(grid(*p)->TextMatrix(3, 0), "");
+    EXPECT_EQ(grid(*p)->TextMatrix(0, 0), "ME");
+}
+
 TEST_F(AnimalPanelTest, DisplayNumbersAndTooltipsInMetricAndUsUnits)
 {
     struct Cell {
