@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -65,6 +66,9 @@ void paintCell(QPainter *p, const QRect &rect, const FlexGridModel *m, int row, 
     if (s.borderBottomColor.isValid() && s.borderBottomWidth > 0)
         p->fillRect(QRect(rect.left(), rect.bottom() - s.borderBottomWidth + 1, rect.width(),
                           s.borderBottomWidth), s.borderBottomColor);
+    if (s.borderRightColor.isValid() && s.borderRightWidth > 0)
+        p->fillRect(QRect(rect.right() - s.borderRightWidth + 1, rect.top(), s.borderRightWidth, rect.height()),
+                    s.borderRightColor);
     p->restore();
 }
 
@@ -82,7 +86,7 @@ public:
     {
         const FlexGridModel *m = m_grid->gridModel();
         paintCell(p, opt.rect, m, idx.row(), idx.column(), opt.font, opt.palette, false);
-        if (opt.state & QStyle::State_HasFocus && m_grid->hasFocus()) {
+        if (opt.state & QStyle::State_HasFocus && m_grid->hasFocus() && m_grid->m_focusRect) {
             p->save();
             QPen pen(opt.palette.highlight().color());
             pen.setWidth(1);
@@ -100,6 +104,7 @@ public:
         e->installEventFilter(const_cast<FlexGridDelegate *>(this));
         e->setProperty("flexRow", idx.row());
         e->setProperty("flexCol", idx.column());
+        m_grid->m_editor = e;
         return e;
     }
 
@@ -124,7 +129,13 @@ protected:
     {
         if (ev->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(ev);
-            if (!ke->text().isEmpty() && ke->text().at(0).isPrint()) {
+            int code = ke->key();
+            emit m_grid->keyDownEdit(obj->property("flexRow").toInt(), obj->property("flexCol").toInt(), &code);
+            const bool printable = !ke->text().isEmpty() && ke->text().at(0).isPrint();
+            // A key code set to 0 is dropped, unless it types a character (the key-press filter decides those).
+            if (code == 0 && !printable)
+                return true;
+            if (printable) {
                 int key = ke->text().at(0).unicode();
                 const int orig = key;
                 emit m_grid->keyPressEdit(obj->property("flexRow").toInt(), obj->property("flexCol").toInt(), &key);
@@ -217,8 +228,12 @@ protected:
                 const bool mergedUp = m->mergeCol(c) && logical - 1 >= m->fixedRows()
                     && !m->displayText(logical, c).isEmpty()
                     && m->displayText(logical - 1, c) == m->displayText(logical, c);
+                // Column 0 leaves room for the outline buttons when the grid has nodes.
+                QRect textRect = cell;
+                if (c == 0 && m->hasNodes())
+                    textRect.setLeft(cell.left() + 14);
                 paintCell(p, cell, m, logical, c, m_grid->font(), m_grid->palette(), true,
-                          mergedUp ? QString("") : QString());
+                          mergedUp ? QString("") : QString(), textRect);
                 if (c == 0 && m->isNode(logical))
                     paintOutlineButton(p, cell, m->isCollapsed(logical));
                 p->save();
@@ -325,22 +340,29 @@ protected:
     {
         QPainter p(this);
         const FlexGridModel *m = m_grid->gridModel();
-        int y = 0;
-        for (int r = 0; r < m->fixedRows() && r < m->rows(); ++r) {
-            const int h = m_grid->rowHeightPx(r);
-            int x = 0;
-            for (int c = 0; c < m->fixedCols() && c < m->cols(); ++c) {
-                if (m->colHidden(c))
-                    continue;
-                const int w = m_grid->colWidthPx(c);
-                const QRect cell(x, y, w, h);
+        const int nRows = std::min(m->fixedRows(), m->rows());
+        std::vector<int> top(size_t(nRows) + 1, 0);
+        for (int r = 0; r < nRows; ++r)
+            top[size_t(r) + 1] = top[size_t(r)] + m_grid->rowHeightPx(r);
+        int x = 0;
+        for (int c = 0; c < m->fixedCols() && c < m->cols(); ++c) {
+            if (m->colHidden(c))
+                continue;
+            const int w = m_grid->colWidthPx(c);
+            for (int r = 0; r < nRows;) {
+                // Equal heading texts down a merged column show as one cell.
+                int r2 = r;
+                const QString t = m->displayText(r, c);
+                while (m->mergeCol(c) && !t.isEmpty() && r2 + 1 < nRows && m->displayText(r2 + 1, c) == t)
+                    ++r2;
+                const QRect cell(x, top[size_t(r)], w, top[size_t(r2) + 1] - top[size_t(r)]);
                 paintCell(&p, cell, m, r, c, m_grid->font(), m_grid->palette(), true);
                 p.setPen(kGridLine);
                 p.drawLine(cell.topRight(), cell.bottomRight());
                 p.drawLine(cell.bottomLeft(), cell.bottomRight());
-                x += w;
+                r = r2 + 1;
             }
-            y += h;
+            x += w;
         }
     }
     void mousePressEvent(QMouseEvent *e) override
@@ -681,6 +703,38 @@ void FlexGrid::setRangeBorderTop(int r1, int c1, int r2, int c2, const QColor &c
     });
 }
 
+void FlexGrid::setRangeBorderRight(int r1, int c1, int r2, int c2, const QColor &col, int width)
+{
+    forRange(m_model, r1, c1, r2, c2, [&](FlexCellStyle &s) {
+        s.borderRightColor = width > 0 ? col : QColor();
+        s.borderRightWidth = std::max(width, 0);
+    });
+}
+
+void FlexGrid::setRangeFontSize(int r1, int c1, int r2, int c2, int points)
+{
+    forRange(m_model, r1, c1, r2, c2, [&](FlexCellStyle &s) { s.fontSize = points; });
+}
+
+void FlexGrid::setRangeAlignment(int r1, int c1, int r2, int c2, Qt::Alignment a)
+{
+    forRange(m_model, r1, c1, r2, c2, [&](FlexCellStyle &s) { s.alignment = a; });
+}
+
+QString FlexGrid::EditText() const
+{
+    return m_editor ? m_editor->text() : QString();
+}
+
+void FlexGrid::setGridBackColor(const QColor &c)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, c);
+    pal.setColor(QPalette::Window, c);
+    setPalette(pal);
+    viewport()->setAutoFillBackground(true);
+}
+
 void FlexGrid::setRangeBorderBottom(int r1, int c1, int r2, int c2, const QColor &col, int width)
 {
     forRange(m_model, r1, c1, r2, c2, [&](FlexCellStyle &s) {
@@ -720,15 +774,14 @@ int FlexGrid::TopRow() const
 
 void FlexGrid::setTopRow(int row)
 {
-    if (row < FixedRows() || row >= Rows())
+    if (row < FixedRows() || row >= Rows() || isRowHidden(row))
         return;
-    // Scroll so that the row is the first one shown (or as close as the end allows).
-    const int visual = m_vHeader->visualIndex(row);
-    int hiddenBefore = 0;
+    // The scroll bar counts the rows shown: the row's place among them.
+    int shownBefore = 0;
     for (int r = 0; r < row; ++r)
-        if (isRowHidden(r))
-            ++hiddenBefore;
-    verticalScrollBar()->setValue(visual - hiddenBefore);
+        if (!isRowHidden(r))
+            ++shownBefore;
+    verticalScrollBar()->setValue(std::min(shownBefore, verticalScrollBar()->maximum()));
 }
 
 int FlexGrid::LeftCol() const

@@ -2,6 +2,8 @@
 
 #include "platform/FlexGridModel.h"
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 
 #include <optional>
@@ -28,6 +30,7 @@ public:
     ~FlexGrid() override;
 
     FlexGridModel *gridModel() const { return m_model; }
+    using QTableView::edit;
 
     // --- shape ---
     int Rows() const { return m_model->rows(); }
@@ -75,6 +78,11 @@ public:
     // A line along the top (or bottom) edge of every cell of the range; width in pixels, 0 removes it.
     void setRangeBorderTop(int row1, int col1, int row2, int col2, const QColor &c, int width = 1);
     void setRangeBorderBottom(int row1, int col1, int row2, int col2, const QColor &c, int width = 1);
+    void setRangeBorderRight(int row1, int col1, int row2, int col2, const QColor &c, int width = 1);
+    void setRangeFontSize(int row1, int col1, int row2, int col2, int points);
+    void setRangeAlignment(int row1, int col1, int row2, int col2, Qt::Alignment a);
+    // Background of the cells that have none of their own and of the area beyond them.
+    void setGridBackColor(const QColor &c);
 
     // --- columns ---
     QString ColKey(int col) const { return m_model->colKey(col); }
@@ -89,7 +97,10 @@ public:
     bool ColHidden(int col) const { return m_model->colHidden(col); }
     void setColHidden(int col, bool h) { m_model->setColHidden(col, h); }
     void setColEditable(int col, bool e) { m_model->setColEditable(col, e); }
-    // Equal neighbouring cells show as one: across a row, or down a column.
+    // Equal neighbouring cells show as one: across a row, or down a column,
+    // in the rows and columns so marked; mode 0 turns merging off.
+    void setMergeCells(int mode) { m_model->setMergeMode(mode); }
+    int MergeCells() const { return m_model->mergeMode(); }
     void setMergeRow(int row, bool m) { m_model->setMergeRow(row, m); }
     void setMergeCol(int col, bool m) { m_model->setMergeCol(col, m); }
 
@@ -123,6 +134,10 @@ public:
     QString ToolTipText() const { return m_toolTip; }
     void setToolTipText(const QString &t);
     void setEditable(bool e) { m_editable = e; }
+    // The text in the cell editor while a cell is being edited.
+    QString EditText() const;
+    // Whether the current cell is marked.
+    void setFocusRectVisible(bool v) { m_focusRect = v; viewport()->update(); }
     bool Editable() const { return m_editable; }
     // Drag of the data column headings by the user.
     void setAllowUserMoveColumns(bool a) { m_allowMove = a; }
@@ -153,6 +168,8 @@ signals:
     void afterEdit(int row, int col);
     // A key typed in the cell editor; set *key to 0 to drop it or to another char to replace it.
     void keyPressEdit(int row, int col, int *key);
+    // A key pressed in the cell editor (Qt key code); set *key to 0 to drop it.
+    void keyDownEdit(int row, int col, int *key);
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
@@ -194,6 +211,8 @@ private:
     int m_fontSize = 0;
     QString m_toolTip;
     QString m_tag;
+    QPointer<QLineEdit> m_editor;
+    bool m_focusRect = true;
     bool m_editable = false;
     bool m_allowMove = true;
     bool m_syncing = false;

@@ -96,7 +96,8 @@ bool FlexCellStyle::operator==(const FlexCellStyle &o) const
         && backColor == o.backColor && alignment == o.alignment && pictureId == o.pictureId
         && pictureAlignment == o.pictureAlignment && borderTopColor == o.borderTopColor
         && borderTopWidth == o.borderTopWidth && borderBottomColor == o.borderBottomColor
-        && borderBottomWidth == o.borderBottomWidth;
+        && borderBottomWidth == o.borderBottomWidth && borderRightColor == o.borderRightColor
+        && borderRightWidth == o.borderRightWidth;
 }
 
 FlexGridModel::FlexGridModel(QObject *parent) : QAbstractTableModel(parent)
@@ -212,6 +213,8 @@ void FlexGridModel::rowsShapeChanged()
 void FlexGridModel::setRows(int n)
 {
     n = std::max(n, 0);
+    if (n <= m_fixedRows)
+        m_anyNode = false;
     if (n == rows())
         return;
     if (m_redraw && n > rows()) {
@@ -563,7 +566,7 @@ void FlexGridModel::setColHidden(int col, bool hidden)
 
 bool FlexGridModel::mergeCol(int col) const
 {
-    return col >= 0 && col < cols() && m_cols[size_t(col)].merge;
+    return m_mergeMode != 0 && col >= 0 && col < cols() && m_cols[size_t(col)].merge;
 }
 
 void FlexGridModel::setMergeCol(int col, bool merge)
@@ -630,7 +633,7 @@ void FlexGridModel::setRowHidden(int row, bool hidden)
 
 bool FlexGridModel::mergeRow(int row) const
 {
-    return row >= 0 && row < rows() && rowAt(row).merge;
+    return m_mergeMode != 0 && row >= 0 && row < rows() && rowAt(row).merge;
 }
 
 void FlexGridModel::setMergeRow(int row, bool merge)
@@ -649,6 +652,7 @@ void FlexGridModel::setNode(int row, bool node, int level)
     if (row < 0 || row >= rows())
         return;
     rowAt(row).node = node;
+    m_anyNode = m_anyNode || node;
     rowAt(row).level = uint8_t(std::clamp(level, 0, 255));
     if (!node)
         rowAt(row).collapsed = false;

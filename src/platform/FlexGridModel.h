@@ -25,6 +25,8 @@ struct FlexCellStyle
     int borderTopWidth = 0;           // pixels
     QColor borderBottomColor;
     int borderBottomWidth = 0;
+    QColor borderRightColor;
+    int borderRightWidth = 0;
 
     bool operator==(const FlexCellStyle &o) const;
     bool isPlain() const { return *this == FlexCellStyle(); }
@@ -119,9 +121,12 @@ public:
     void setRowHeightTwips(int row, int twips);
     bool rowHidden(int row) const;
     void setRowHidden(int row, bool hidden);
+    int mergeMode() const { return m_mergeMode; }
+    void setMergeMode(int mode) { m_mergeMode = mode; }
     bool mergeRow(int row) const;
     void setMergeRow(int row, bool merge);
     bool isNode(int row) const;                // an outline heading row
+    bool hasNodes() const { return m_anyNode; }
     void setNode(int row, bool node, int level = 0);
     int outlineLevel(int row) const;
     bool isCollapsed(int row) const;
@@ -203,4 +208,6 @@ private:
     bool m_redraw = true;
     bool m_dirtyWhileOff = false;
     size_t m_bufHint = 32;
+    int m_mergeMode = 0;
+    bool m_anyNode = false;
 };

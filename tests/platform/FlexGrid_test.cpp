@@ -265,3 +265,90 @@ TEST(FlexGrid, TopRowScrolls)
     ASSERT_GE(spy.count(), 1);
     EXPECT_EQ(std::get<2>(spy.calls.back()), 50);
 }
+
+TEST(FlexGrid, EditingEventsFilterKeysAndValidate)
+{
+    FlexGrid g;
+    g.setCols(5);
+    g.setRows(3);
+    g.setFixedRows(1);
+    g.setFixedCols(2);
+    g.setEditable(true);
+    g.resize(500, 300);
+    g.show();
+    QApplication::processEvents();
+    // Digits pass, 'x' is dropped, ',' becomes '.'; the edit is validated before it is stored.
+    QObject::connect(&g, &FlexGrid::keyPressEdit, &g, [](int, int, int *key) {
+        if (*key == 'x')
+            *key = 0;
+        else if (*key == ',')
+            *key = '.';
+    });
+    int downs = 0;
+    QObject::connect(&g, &FlexGrid::keyDownEdit, &g, [&](int, int, int *) { ++downs; });
+    QObject::connect(&g, &FlexGrid::validateEdit, &g, [](int, int, QString *text, bool *cancel) {
+        if (*text == "9")
+            *cancel = true;
+        *text = text->trimmed();
+    });
+    int edits = 0;
+    QObject::connect(&g, &FlexGrid::afterEdit, &g, [&](int r, int c) {
+        EXPECT_EQ(r, 2);
+        EXPECT_EQ(c, 3);
+        ++edits;
+    });
+    auto type = [&](QWidget *w, int key, const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &press);
+    };
+    const QModelIndex idx = g.model()->index(2, 3);
+    g.setCurrentIndex(idx);
+    g.edit(idx);
+    QWidget *editor = g.indexWidget(idx);
+    ASSERT_NE(editor, nullptr);
+    static_cast<QLineEdit *>(editor)->clear();
+    type(editor, Qt::Key_1, "1");
+    type(editor, Qt::Key_X, "x");
+    type(editor, Qt::Key_Comma, ",");
+    type(editor, Qt::Key_5, "5");
+    EXPECT_EQ(g.EditText(), "1.5");
+    EXPECT_EQ(downs, 4);
+    type(editor, Qt::Key_Return, "\r");
+    QApplication::processEvents();
+    EXPECT_EQ(g.TextMatrix(2, 3), "1.5");
+    EXPECT_EQ(edits, 1);
+    // A refused edit keeps the cell as it was.
+    g.edit(idx);
+    editor = g.indexWidget(idx);
+    ASSERT_NE(editor, nullptr);
+    static_cast<QLineEdit *>(editor)->setText("9");
+    type(editor, Qt::Key_Return, "\r");
+    QApplication::processEvents();
+    EXPECT_EQ(g.TextMatrix(2, 3), "1.5");
+    EXPECT_EQ(edits, 1);
+    // A grid that is not editable opens no editor.
+    g.setEditable(false);
+    g.edit(g.model()->index(2, 4));
+    EXPECT_EQ(g.indexWidget(g.model()->index(2, 4)), nullptr);
+}
+
+TEST(FlexGrid, CurrentCellChangeCanBeRefused)
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setRows(4);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    g.resize(400, 300);
+    g.show();
+    QApplication::processEvents();
+    g.setCurrentIndex(g.model()->index(1, 1));
+    bool refuse = true;
+    QObject::connect(&g, &FlexGrid::beforeRowColChange, &g,
+                     [&](int, int, int, int newCol, bool *cancel) { *cancel = refuse && newCol == 3; });
+    g.setCurrentIndex(g.model()->index(2, 3));
+    EXPECT_EQ(g.currentIndex(), g.model()->index(1, 1));
+    g.setCurrentIndex(g.model()->index(2, 2));
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.Col(), 2);
+}
