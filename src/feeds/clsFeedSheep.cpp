@@ -371,7 +371,7 @@ void clsFeedSheep::LoadDesc(qint32 lFeedID)
 
 qint32 clsFeedSheep::Save()
 {
-    return SaveInTransaction("Save");
+    return SaveInTransaction(true);
 }
 
 qint32 clsFeedSheep::Duplicate()
@@ -382,7 +382,7 @@ qint32 clsFeedSheep::Duplicate()
     m_feedID = -1;
     m_isActive = 1;
     m_filter = QStringLiteral("User");
-    const qint32 id = SaveInTransaction(nullptr);
+    const qint32 id = SaveInTransaction(false);
     if (id == 0) {
         // Nothing was stored: the record stays the feed it was.
         m_feedID = oldID;
@@ -395,9 +395,8 @@ qint32 clsFeedSheep::Duplicate()
 // Writes the feed row and its names in one transaction. Any failure, also
 // one the user chose to ignore, rolls the whole save back: a feed row never
 // stays without its names, and the caller gets 0 instead of a number.
-// 'procedure' is null for Duplicate, which stores a copy and keeps the
-// change snapshot of the record as it was.
-qint32 clsFeedSheep::SaveInTransaction(const char *procedure)
+// Duplicate stores a copy and keeps the change snapshot as it was.
+qint32 clsFeedSheep::SaveInTransaction(bool takeSnapshot)
 {
     ErrorTrap trap(kModule, QStringLiteral("Save"));
     WorkUnit unit(Provider(), trap);
@@ -408,7 +407,7 @@ qint32 clsFeedSheep::SaveInTransaction(const char *procedure)
     if (!unit.finish(stored && !trap.ignored()))
         return 0;
     m_feedID = id;
-    if (procedure)
+    if (takeSnapshot)
         DataBackupOriginal();
     return id;
 }

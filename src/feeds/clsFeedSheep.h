@@ -177,7 +177,7 @@ private:
     qint32 SaveFeed();
     bool SaveNutrient(OptDouble value, QVariant *column) const;
     clsDataProvider &Provider();
-    qint32 SaveInTransaction(const char *procedure);
+    qint32 SaveInTransaction(bool takeSnapshot);
 
     std::shared_ptr<clsDataProvider> m_provider;
     clsGlobal m_global;
