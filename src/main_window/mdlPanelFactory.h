@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class IAnimalPanel;
+class IFeedSelectPanel;
+class IResultsPanel;
+class IFeedLibrary;
+class IExpert;
+
+// Creates the main window's panels and the launchers of other subsystems by
+// class id, so the main window never names a concrete class. Each subsystem
+// puts its real class here in place of the stand-in; tests install recording
+// doubles with the setters (an empty function restores the default).
+namespace mdlPanelFactory {
+
+inline constexpr const char *AnimalPanelClass = "Ruvanta.ctlNRCSheep";
+inline constexpr const char *FeedSelectPanelClass = "Ruvanta.ctlFeedSelect";
+inline constexpr const char *ResultsPanelClass = "Ruvanta.ctlNRCGridRation";
+
+using AnimalPanelCreator = std::function<IAnimalPanel *(QWidget *parent)>;
+using FeedSelectPanelCreator = std::function<IFeedSelectPanel *(QWidget *parent)>;
+using ResultsPanelCreator = std::function<IResultsPanel *(QWidget *parent)>;
+using FeedLibraryCreator = std::function<std::unique_ptr<IFeedLibrary>()>;
+using ExpertCreator = std::function<std::unique_ptr<IExpert>()>;
+
+// The panels are widgets parented to parent; the returned interface is the
+// widget itself (widget() gives it back).
+IAnimalPanel *CreateAnimalPanel(QWidget *parent);
+IFeedSelectPanel *CreateFeedSelectPanel(QWidget *parent);
+IResultsPanel *CreateResultsPanel(QWidget *parent);
+
+// The feed library launcher.
+std::unique_ptr<IFeedLibrary> CreateFeedLibrary();
+// The expert evaluation, or nullptr while that subsystem is not available.
+std::unique_ptr<IExpert> CreateExpert();
+
+void setAnimalPanelCreator(AnimalPanelCreator creator);
+void setFeedSelectPanelCreator(FeedSelectPanelCreator creator);
+void setResultsPanelCreator(ResultsPanelCreator creator);
+void setFeedLibraryCreator(FeedLibraryCreator creator);
+void setExpertCreator(ExpertCreator creator);
+
+} // namespace mdlPanelFactory
