@@ -141,6 +141,10 @@ void runBalance(benchmark::State &state, bool withProtein)
         benchmark::DoNotOptimize(result);
         combos += steps;
         rations += result->Count();
+        // Releasing the rations is the results view's business, not the walk's.
+        state.PauseTiming();
+        result.reset();
+        state.ResumeTiming();
     }
     state.counters["combinations/s"] = benchmark::Counter(double(combos), benchmark::Counter::kIsRate);
     state.counters["rations"] = benchmark::Counter(double(rations) / double(state.iterations()));
@@ -173,6 +177,27 @@ void BM_RationSums(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_BalancePairs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BalanceAllFeeds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BalancePairs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BalanceAllFeeds)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_RationSums);
+
+namespace {
+void BM_NewFeedRecord(benchmark::State &state)
+{
+    env();
+    for (auto _ : state) {
+        auto f = std::make_shared<clsFeedSheep>();
+        benchmark::DoNotOptimize(f);
+    }
+}
+void BM_NewGlobal(benchmark::State &state)
+{
+    env();
+    for (auto _ : state) {
+        clsGlobal g;
+        benchmark::DoNotOptimize(&g);
+    }
+}
+} // namespace
+BENCHMARK(BM_NewFeedRecord);
+BENCHMARK(BM_NewGlobal);

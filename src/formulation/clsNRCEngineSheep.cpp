@@ -334,13 +334,15 @@ void clsNRCEngineSheep::NRCBalanceSingle(const RunSetup &run, const FeedPtr &f1,
         c.QtyDM = run.intakeAboveFix;
         c.PropIntake = c.QtyDM / run.intake;
         QString k;
+        k.reserve(64);
         appendKeyPart(k, c.FeedType(), "Flt", c.FeedID());
         k += run.fixKey;
         if (result.Exists(k))
             return;
         RationPtr r = makeRation(run);
         r->FltFeeds()->Set(c.FeedType(), localCopy(f1, c));
-        AddRation(r, k, result, key);
+        result.Add(k, r);  // new: checked above, before anything was built
+        key = k;
     });
 }
 
@@ -368,6 +370,7 @@ bool clsNRCEngineSheep::NRCBalanceDouble(const RunSetup &run, const FeedPtr &f1,
         if (!ok)
             return;
         QString k;
+        k.reserve(64);
         appendKeyPart(k, c1.FeedType(), "Flt", c1.FeedID());
         appendKeyPart(k, c2.FeedType(), "Flt", c2.FeedID());
         k += run.fixKey;
@@ -377,7 +380,8 @@ bool clsNRCEngineSheep::NRCBalanceDouble(const RunSetup &run, const FeedPtr &f1,
         FixDict &flt = *r->FltFeeds();
         flt.Set(c1.FeedType(), localCopy(f1, c1));
         flt.Set(c2.FeedType(), localCopy(f2, c2));
-        AddRation(r, k, result, key);
+        result.Add(k, r);
+        key = k;
     });
     return ok;
 }
@@ -401,6 +405,7 @@ void clsNRCEngineSheep::NRCBalanceTriple(const RunSetup &run, const FeedPtr &f1,
         };
         Entry entries[3] = {{&kForage, &f1, &cF}, {&kEnergy, &f2, &cE}, {&kProtein, &f3, &cP}};
         QString k;
+        k.reserve(96);
         for (const Entry &e : entries)
             if (e.work->PropIntake != 0)
                 appendKeyPart(k, e.work->FeedType(), "Flt", e.work->FeedID());
@@ -412,8 +417,7 @@ void clsNRCEngineSheep::NRCBalanceTriple(const RunSetup &run, const FeedPtr &f1,
         for (const Entry &e : entries)
             if (e.work->PropIntake != 0)
                 flt.Set(*e.slot, localCopy(*e.source, *e.work));
-        QString ownKey;
-        AddRation(r, k, result, ownKey);
+        result.Add(k, r);
     });
 }
 

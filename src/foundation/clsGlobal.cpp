@@ -36,7 +36,16 @@ QString measurementOf(const QLocale &locale)
 }
 } // namespace
 
-clsGlobal::clsGlobal() : clsGlobal(QLocale::system()) {}
+clsGlobal::clsGlobal()
+{
+    // The user's locale stays the same for the life of the process, so its
+    // three values are read once: every feed record and requirement record
+    // makes a settings object, and a balancing makes thousands of them.
+    static const clsGlobal systemValues(QLocale::system());
+    m_currencySymbol = systemValues.m_currencySymbol;
+    m_decimalSeparator = systemValues.m_decimalSeparator;
+    m_measurementSystem = systemValues.m_measurementSystem;
+}
 
 clsGlobal::clsGlobal(const QLocale &locale)
 {

@@ -11,7 +11,10 @@
 // Insertion-ordered map: iteration follows the order in which keys were first
 // added; removing a key keeps the order of the others. Lookups are hashed, and
 // removal is amortised constant time (removed slots are compacted lazily), so
-// filtering thousands of candidate rations stays linear.
+// filtering thousands of candidate rations stays linear. A small dictionary
+// (a feed's names, a ration's feeds) is searched in order instead: it builds
+// no hash table, which would cost more than the search and about a kilobyte
+// for each of the many thousand such dictionaries a balancing makes.
 template <typename K, typename V>
 class Dictionary
 {
@@ -21,57 +24,63 @@ public:
     qsizetype Count() const { return m_live; }
     bool isEmpty() const { return m_live == 0; }
 
-    bool Exists(const K &key) const { return m_index.contains(key); }
+    bool Exists(const K &key) const { return find(key) >= 0; }
 
     // Adds a new key; adding a key that exists already is a failure.
     void Add(const K &key, V value)
     {
-        if (m_index.contains(key))
+        if (find(key) >= 0)
             throw std::logic_error("Dictionary: key already exists");
-        m_index.insert(key, qsizetype(m_slots.size()));
+        if (indexed())
+            m_index.insert(key, qsizetype(m_slots.size()));
+        if (m_slots.capacity() == 0)
+            m_slots.reserve(4);
         m_slots.push_back(Slot{std::pair<K, V>(key, std::move(value)), true});
         ++m_live;
+        if (!indexed() && m_slots.size() > kLinearMax)
+            buildIndex();
     }
 
     // Sets the value of a key, adding it at the end when new.
     void Set(const K &key, V value)
     {
-        auto it = m_index.constFind(key);
-        if (it == m_index.cend())
+        const qsizetype pos = find(key);
+        if (pos < 0)
             Add(key, std::move(value));
         else
-            m_slots[size_t(*it)].kv.second = std::move(value);
+            m_slots[size_t(pos)].kv.second = std::move(value);
     }
 
     // The value of an existing key; a missing key is a failure.
     V &Item(const K &key)
     {
-        auto it = m_index.constFind(key);
-        if (it == m_index.cend())
+        const qsizetype pos = find(key);
+        if (pos < 0)
             throw std::out_of_range("Dictionary: key not found");
-        return m_slots[size_t(*it)].kv.second;
+        return m_slots[size_t(pos)].kv.second;
     }
     const V &Item(const K &key) const { return const_cast<Dictionary *>(this)->Item(key); }
 
     // The value of a key, or nothing.
     std::optional<V> value(const K &key) const
     {
-        auto it = m_index.constFind(key);
-        if (it == m_index.cend())
+        const qsizetype pos = find(key);
+        if (pos < 0)
             return std::nullopt;
-        return m_slots[size_t(*it)].kv.second;
+        return m_slots[size_t(pos)].kv.second;
     }
 
     // Removes a key; a missing key is a failure, as with the scripting dictionary.
     void Remove(const K &key)
     {
-        auto it = m_index.find(key);
-        if (it == m_index.end())
+        const qsizetype pos = find(key);
+        if (pos < 0)
             throw std::out_of_range("Dictionary: key not found");
-        Slot &s = m_slots[size_t(*it)];
+        Slot &s = m_slots[size_t(pos)];
         s.live = false;
         s.kv = std::pair<K, V>();
-        m_index.erase(it);
+        if (indexed())
+            m_index.remove(key);
         --m_live;
         if (m_slots.size() > 32 && size_t(m_live) * 2 < m_slots.size())
             compact();
@@ -162,8 +171,31 @@ private:
                 kept.push_back(std::move(s));
         m_slots = std::move(kept);
         m_index.clear();
+        if (m_slots.size() > kLinearMax)
+            buildIndex();
+    }
+    // Up to this many slots a dictionary keeps no hash index.
+    static constexpr size_t kLinearMax = 8;
+    bool indexed() const { return !m_index.isEmpty(); }
+    void buildIndex()
+    {
+        m_index.clear();
+        m_index.reserve(qsizetype(m_slots.size()) * 2);
         for (size_t i = 0; i < m_slots.size(); ++i)
-            m_index.insert(m_slots[i].kv.first, qsizetype(i));
+            if (m_slots[i].live)
+                m_index.insert(m_slots[i].kv.first, qsizetype(i));
+    }
+    // The slot of a live key, or -1.
+    qsizetype find(const K &key) const
+    {
+        if (indexed()) {
+            auto it = m_index.constFind(key);
+            return it == m_index.cend() ? -1 : *it;
+        }
+        for (size_t i = 0; i < m_slots.size(); ++i)
+            if (m_slots[i].live && m_slots[i].kv.first == key)
+                return qsizetype(i);
+        return -1;
     }
     void compactConst() const
     {

@@ -34,3 +34,34 @@ TEST(Dictionary, DuplicateAddAndMissingKeyFail)
     EXPECT_THROW(d.Remove("b"), std::out_of_range);
     EXPECT_FALSE(d.value("b").has_value());
 }
+
+// A small dictionary searches in order; one that grows past a few keys
+// switches to hashed look-ups. Every size on either side gives the same answers.
+TEST(Dictionary, SmallAndLargeLookupsAgree)
+{
+    for (int n : {1, 2, 8, 9, 10, 40}) {
+        Dictionary<QString, int> d;
+        for (int i = 0; i < n; ++i)
+            d.Add(QString::number(i), i);
+        EXPECT_THROW(d.Add(QString::number(n - 1), 0), std::logic_error) << n;
+        d.Remove(QString::number(0));
+        EXPECT_FALSE(d.Exists("0")) << n;
+        for (int i = 1; i < n; ++i) {
+            EXPECT_TRUE(d.Exists(QString::number(i))) << n;
+            EXPECT_EQ(d.Item(QString::number(i)), i) << n;
+        }
+        d.Set("0", 99);  // back, at the end
+        EXPECT_EQ(d.Keys().back(), "0");
+        EXPECT_EQ(d.Item("0"), 99);
+        EXPECT_EQ(d.Count(), n);
+        // Emptied and refilled past the threshold.
+        for (const QString &k : d.Keys())
+            d.Remove(k);
+        EXPECT_EQ(d.Count(), 0);
+        for (int i = 0; i < 12; ++i)
+            d.Add(QString("k%1").arg(i), i);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(d.Item(QString("k%1").arg(i)), i) << n;
+        EXPECT_FALSE(d.Exists("0"));
+    }
+}
