@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include "foundation/MainWindowHooks.h"
 #include "foundation/clsGlobal.h"
 #include "foundation/mdlHelp.h"
+#include "platform/ImageCombo.h"
 
 namespace {
 
@@ -121,15 +121,15 @@ const UnitSetting kUnits[3] = {
 // Empties a list, adds its items (key as data) and selects the stored key.
 // A stored value that is no key leaves the list without a selection and fails.
 template<std::size_t N>
-void loadList(QComboBox *cbo, const ListItem (&items)[N], const QString &stored)
+void loadList(ImageCombo *cbo, const ListItem (&items)[N], const QString &stored)
 {
-    cbo->clear();
+    cbo->ClearItems();
     for (const ListItem &item : items)
-        cbo->addItem(frmOptions::ResGet(item.textId), QString::fromLatin1(item.key));
-    const int index = cbo->findData(stored);
-    cbo->setCurrentIndex(index);
-    if (index < 0)
+        cbo->AddItem(QString::fromLatin1(item.key), frmOptions::ResGet(item.textId), 0);
+    if (!cbo->SelectKey(stored)) {
+        cbo->ClearSelection();
         fail(35601, QStringLiteral("Element not found"));
+    }
 }
 
 // A stored switch as the number the check box shows; fails on anything but a whole number.
@@ -142,10 +142,7 @@ int switchValue(const QString &stored)
     return value;
 }
 
-QString selectedKey(const QComboBox *cbo)
-{
-    return cbo->currentIndex() < 0 ? QString() : cbo->currentData().toString();
-}
+QString selectedKey(const ImageCombo *cbo) { return cbo->SelectedKey(); }
 
 } // namespace
 
@@ -185,7 +182,7 @@ void frmOptions::BuildControls()
         return l;
     };
     auto makeCombo = [this](const QString &name, int minWidthPx) {
-        auto *c = new QComboBox(this);
+        auto *c = new ImageCombo(this);
         c->setObjectName(name);
         c->setMinimumWidth(minWidthPx);
         c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -299,6 +296,9 @@ void frmOptions::setCallerForm(QObject *objCallerForm)
 
 void frmOptions::ShowModal()
 {
+    // Owned by the caller's window, so it stays above it and out of the task bar.
+    if (auto *callerWidget = qobject_cast<QWidget *>(mCallerForm.data()); callerWidget && !parentWidget())
+        setParent(callerWidget->window(), windowFlags());
     Form_Load();
     exec();
     Form_Unload();
@@ -423,18 +423,18 @@ void frmOptions::SaveSettings()
     // A list left without a selection (after a reported load failure) keeps
     // its stored setting: nothing is written for it.
     if (!trap.step([&] {
-            if (cboTransitionOnBalance->currentIndex() >= 0)
+            if (cboTransitionOnBalance->HasSelection())
                 g.setTransitionOnBalance(selectedKey(cboTransitionOnBalance));
         }))
         return;
     if (!trap.step([&] {
-            if (cboTransitionOnFileOp->currentIndex() >= 0)
+            if (cboTransitionOnFileOp->HasSelection())
                 g.setTransitionOnFileOp(selectedKey(cboTransitionOnFileOp));
         }))
         return;
     if (!trap.step([&] {
             const QString key = selectedKey(cboLanguage);
-            if (cboLanguage->currentIndex() >= 0 && key != g.Language()) {
+            if (cboLanguage->HasSelection() && key != g.Language()) {
                 g.setLanguage(key);
                 redrawResults = true;
                 send(QStringLiteral("RefreshOptionsLanguage"));
@@ -445,7 +445,7 @@ void frmOptions::SaveSettings()
         if (!trap.step([&] {
                 const UnitSetting &u = kUnits[i];
                 const QString key = selectedKey(cboUnit[i]);
-                if (cboUnit[i]->currentIndex() >= 0 && key != (g.*u.read)()) {
+                if (cboUnit[i]->HasSelection() && key != (g.*u.read)()) {
                     (g.*u.write)(key);
                     redrawResults = redrawResults || u.redrawsResults;
                     send(QString::fromLatin1(u.action));

@@ -6,7 +6,7 @@
 #include <memory>
 
 class QCheckBox;
-class QComboBox;
+class ImageCombo;
 class QLabel;
 class QPushButton;
 class clsGlobal;
@@ -60,14 +60,14 @@ private:
     std::unique_ptr<clsGlobal> mGlobal;
 
     QLabel *lblLanguage = nullptr;
-    QComboBox *cboLanguage = nullptr;
+    ImageCombo *cboLanguage = nullptr;
     QLabel *lblTransitionOnBalance = nullptr;
-    QComboBox *cboTransitionOnBalance = nullptr;
+    ImageCombo *cboTransitionOnBalance = nullptr;
     QLabel *lblTransitionOnFileOp = nullptr;
-    QComboBox *cboTransitionOnFileOp = nullptr;
+    ImageCombo *cboTransitionOnFileOp = nullptr;
     QLabel *lblUnits = nullptr;
     std::array<QLabel *, 3> lblUnit{};
-    std::array<QComboBox *, 3> cboUnit{};
+    std::array<ImageCombo *, 3> cboUnit{};
     QLabel *lblFeedSelectionLists = nullptr;
     std::array<QCheckBox *, 5> chkInclude{};
     std::array<QPushButton *, 4> cmdAction{}; // 1..3 used

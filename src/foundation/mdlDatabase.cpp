@@ -9,6 +9,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
+#include "foundation/mdlPointer.h"
 #include "platform/DialogService.h"
 
 namespace mdlDatabase {
@@ -74,6 +75,19 @@ bool isSqliteFile(const QString &path)
     static const QByteArray magic("SQLite format 3\0", 16);
     return f.read(16) == magic;
 }
+
+// The choice is the user's work: the pointer is the arrow while it lasts (the
+// hourglass of start-up would otherwise show over the dialogs) and comes back after.
+struct ArrowWhileChoosing
+{
+    const bool busy = mdlPointer::IsHourglass();
+    ArrowWhileChoosing() { mdlPointer::Default(); }
+    ~ArrowWhileChoosing()
+    {
+        if (busy)
+            mdlPointer::Hourglass();
+    }
+};
 
 bool folderIsWritable(const QString &folder)
 {
@@ -250,6 +264,7 @@ qint16 CreateNewDatabase(const QString &path)
 
 qint16 SelectDatabase()
 {
+    const ArrowWhileChoosing arrow;
     for (;;) {
         QString path;
         qint16 code = ShowDatabaseDialog(path);

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "foundation/clsGlobal.h"
 #include "foundation/clsOptions.h"
 #include "foundation/frmOptions.h"
+#include "platform/ImageCombo.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -99,9 +99,7 @@ protected:
     }
     static void select(frmOptions *dlg, const QString &combo, const QString &key)
     {
-        QComboBox *c = control<QComboBox>(dlg, combo);
-        c->setCurrentIndex(c->findData(key));
-        ASSERT_GE(c->currentIndex(), 0) << key.toStdString();
+        ASSERT_TRUE(control<ImageCombo>(dlg, combo)->SelectKey(key)) << key.toStdString();
     }
 
     // Opens the dialog the way the main window does, lets 'edit' work on it
@@ -227,7 +225,7 @@ TEST_F(OptionsDialog, CancelEscapeAndCloseBoxStoreAndSendNothing)
         {"Cancel", [](frmOptions *d) { control<QPushButton>(d, "cmdAction_2")->click(); }},
         {"Escape",
          [](frmOptions *d) {
-             QWidget *focus = control<QComboBox>(d, "cboUnit_1");
+             QWidget *focus = control<ImageCombo>(d, "cboUnit_1");
              pressKey(focus, Qt::Key_Escape);
          }},
         {"close box", [](frmOptions *d) { d->close(); }},
@@ -269,17 +267,17 @@ TEST_F(OptionsDialog, TextsFollowTheLanguage)
             EXPECT_EQ(control<QPushButton>(d, "cmdAction_1")->text(), QString::fromUtf8(c.ok));
             EXPECT_EQ(control<QPushButton>(d, "cmdAction_2")->text(), QString::fromUtf8(c.cancel));
             EXPECT_EQ(control<QPushButton>(d, "cmdAction_3")->text(), QString::fromUtf8(c.help));
-            QComboBox *fileOp = control<QComboBox>(d, "cboTransitionOnFileOp");
+            ImageCombo *fileOp = control<ImageCombo>(d, "cboTransitionOnFileOp");
             QStringList items;
             for (int i = 0; i < fileOp->count(); ++i)
                 items << fileOp->itemText(i);
             EXPECT_EQ(items, c.fileOpItems);
-            EXPECT_EQ(control<QComboBox>(d, "cboTransitionOnBalance")->count(), 7);
-            EXPECT_EQ(control<QComboBox>(d, "cboLanguage")->currentData().toString(), QString(c.language));
+            EXPECT_EQ(control<ImageCombo>(d, "cboTransitionOnBalance")->count(), 7);
+            EXPECT_EQ(control<ImageCombo>(d, "cboLanguage")->SelectedKey(), QString(c.language));
             // No text is cut: every label, box and button is at least as wide as its text needs.
             for (QWidget *w : d->findChildren<QWidget *>()) {
                 if (qobject_cast<QLabel *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QPushButton *>(w)
-                    || qobject_cast<QComboBox *>(w))
+                    || qobject_cast<ImageCombo *>(w))
                     EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
             }
             control<QPushButton>(d, "cmdAction_2")->click();
@@ -296,7 +294,7 @@ TEST_F(OptionsDialog, StoredValueThatIsNoKeyIsReportedAndKeptOnOk)
 {
     clsGlobal().setTransitionOnFileOp("ssDissolve"); // offered for balancing only
     run([](frmOptions *d) {
-        EXPECT_EQ(control<QComboBox>(d, "cboTransitionOnFileOp")->currentIndex(), -1);
+        EXPECT_FALSE(control<ImageCombo>(d, "cboTransitionOnFileOp")->HasSelection());
         clickOk(d);
     });
     const QStringList failures = failureBoxes(dialogs);

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "foundation/MainWindowHooks.h"
+#include "foundation/PlainMainWindow.h"
 #include "foundation/clsGlobal.h"
 #include "foundation/frmSplashSheep.h"
 #include "foundation/mdlDatabase.h"
@@ -222,7 +224,7 @@ TEST_F(StartUp, NewDatabaseThenMainWindowWhileTheSplashShowsTheVersion)
     bool splashVisible = false, hourglass = false;
     const QString newFile = dir.filePath("flock.rvd");
     dialogs.answerOpen(newFile);
-    // The create question comes while the splash is up and the hourglass shows.
+    // The create question comes while the splash is up; the pointer is the arrow while the user chooses.
     dialogs.onMsgBox([&](const ruvtest::ScriptedDialogs::Call &) {
         if (frmSplashSheep *s = frmSplashSheep::Current()) {
             splashVisible = s->isVisible();
@@ -233,12 +235,21 @@ TEST_F(StartUp, NewDatabaseThenMainWindowWhileTheSplashShowsTheVersion)
         return vb::vbYes;
     });
 
+    // The hourglass is back while the main window is built.
+    bool hourglassWhileBuilding = false;
+    MainWindowHooks::SetMainWindowFactory([&]() -> QWidget * {
+        hourglassWhileBuilding = mdlPointer::IsHourglass();
+        return new PlainMainWindow;
+    });
+
     ASSERT_FALSE(runStartUp());
+    MainWindowHooks::SetMainWindowFactory(nullptr);
 
     EXPECT_TRUE(splashVisible);
+    EXPECT_TRUE(hourglassWhileBuilding);
     EXPECT_EQ(splashName, "Ruvanta "); // the name ends with one space
     EXPECT_EQ(splashVersion, "Version " + mdlMain::VersionText());
-    EXPECT_TRUE(hourglass);
+    EXPECT_FALSE(hourglass);
     EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(mdlMain::VersionText()).hasMatch());
 
     clsGlobal g;
