@@ -100,7 +100,6 @@ constexpr R::Kind kNo = R::None, kPc = R::PercentDM, kMg = R::MgPerKgDM, kSt = R
 
 } // namespace
 
-
 OptDouble clsNRCSheep::levelOf(const LevelRow &row, qint16 level) const
 {
     int idx = level;

@@ -3,6 +3,9 @@
 #include "FormulationFixture.h"
 #include "formulation/clsRationSheep.h"
 #include "foundation/clsGlobal.h"
+#include "foundation/frmProgress.h"
+
+#include <QTimer>
 
 using namespace formtest;
 using RationDict = clsNRCEngineSheep::RationDict;
@@ -461,4 +464,27 @@ TEST_F(EngineTest, NullEnergyRequirementIsReportedOnce)
     EXPECT_TRUE(dialogs.reported("SetReqAboveFix"));
     ASSERT_GE(result->Count(), 1);
     EXPECT_EQ(result->Item("Forage-Flt1|")->AboveFixE(), 0);
+}
+
+TEST_F(EngineTest, CancelButtonOfTheProgressWindowStopsTheWalk)
+{
+    clsNRCEngineSheep e;  // the program's own progress window
+    e.setAnimal(animal(2, 4, 240));
+    e.setForageFlt(candidates({feed(1, "Forage", 1.8, 10), feed(2, "Forage", 1.9, 11)}));
+    e.setEnergyFlt(candidates({feed(3, "Energy", 3.0, 9), feed(4, "Energy", 3.1, 10)}));
+    e.setProteinFlt(candidates({feed(5, "Protein", 2.8, 45)}));
+    e.setPossibleCombo(40);  // above the window's threshold, so it is shown
+    bool shown = false;
+    // The click waits in the event queue until the walk lets events run.
+    QTimer::singleShot(0, [&] {
+        if (frmProgress *w = frmProgress::existing()) {
+            shown = w->isVisible();
+            w->cmdCancel_Click();
+        }
+    });
+    auto result = e.Balance();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(e.CancelledByUser());
+    EXPECT_EQ(result->Count(), 0);
+    EXPECT_EQ(frmProgress::existing(), nullptr);  // closed on the way out
 }
