@@ -179,7 +179,9 @@ qint16 ShowDatabaseDialog(QString &path)
         options.initialFolder = info.absolutePath();
 
         if (info.exists()) {
-            if (!info.isFile() || !info.isWritable() || !folderIsWritable(info.absolutePath())) {
+            // The master is only ever copied: working in it would change every future new database.
+            const bool isMaster = info.canonicalFilePath() == QFileInfo(MasterDatabasePath()).canonicalFilePath();
+            if (isMaster || !info.isFile() || !info.isWritable() || !folderIsWritable(info.absolutePath())) {
                 tell(nativePath(chosen) + QStringLiteral("\n") + ResGet(11), vb::vbOKOnly + vb::vbExclamation);
                 continue;
             }

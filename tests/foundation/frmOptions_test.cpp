@@ -3,6 +3,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -313,6 +317,59 @@ TEST_F(OptionsDialog, SwitchThatIsNoNumberIsReported)
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].contains(QString::fromUtf8("Procédure: chkIncludeLoad")));
     EXPECT_TRUE(failures[0].contains(QString::fromUtf8("Numéro: 13")));
+}
+
+TEST_F(OptionsDialog, HelpOpensTheDialogsHelpPageAndKeepsItOpen)
+{
+    QTemporaryDir app;
+    QDir(app.path()).mkpath("Help/Ruvantaen");
+    QFile page(app.filePath("Help/Ruvantaen/16.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Options</title></head><body>Options help</body></html>");
+    page.close();
+    clsGlobal g;
+    g.setAppPath(app.path());
+    g.setLanguage("English");
+
+    QString shown;
+    run([&](frmOptions *d) {
+        control<QPushButton>(d, "cmdAction_3")->click();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "HelpViewer" && w->isVisible())
+                shown = qobject_cast<QTextBrowser *>(w)->source().toLocalFile();
+        EXPECT_TRUE(d->isVisible());
+        control<QPushButton>(d, "cmdAction_2")->click();
+    });
+    EXPECT_EQ(shown, page.fileName());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "HelpViewer")
+            w->close();
+}
+
+TEST_F(OptionsDialog, CallerWithoutTheReceiverIsReportedAndSettingsStillStored)
+{
+    QObject notAWindow; // offers no HandleRefreshOptions
+    bool ran = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        frmOptions *dlg = frmOptions::Current();
+        if (!dlg || !dlg->isVisible() || QApplication::activeModalWidget() != dlg)
+            return;
+        poll.stop();
+        ran = true;
+        select(dlg, "cboUnit_0", "US");
+        clickOk(dlg);
+    });
+    poll.start();
+    clsOptions options;
+    options.setCallerForm(&notAWindow);
+    options.Show();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(clsGlobal().UnitAnimalWeight(), "US");
+    const QStringList failures = failureBoxes(dialogs);
+    ASSERT_EQ(failures.size(), 2); // the unit action and "RefreshFeedLib"
+    EXPECT_TRUE(failures[0].contains(QString::fromUtf8("Procédure: SaveSettings")));
 }
 
 } // namespace

@@ -289,16 +289,25 @@ TEST_F(DatabaseChoice, CreationThatCannotBeDoneSaysWhyAndKeepsThePreviousDatabas
     EXPECT_EQ(clsGlobal().DatabasePathAndName(), previous);
 }
 
-TEST_F(DatabaseChoice, MissingFolderIsRefusedByTheDialog)
+TEST_F(DatabaseChoice, DialogRefusesAMissingFolderAndTheMasterItself)
 {
     clsGlobal().setLanguage("French");
-    dialogs.answerOpen(dir.filePath("no/such/folder/feeds.rvd"));
-    dialogs.answerOpen("");
-    QString path;
-    EXPECT_EQ(mdlDatabase::ShowDatabaseDialog(path), mdlDatabase::Cancelled);
-    ASSERT_EQ(boxes(dialogs).size(), 1u);
-    EXPECT_TRUE(boxes(dialogs)[0].prompt.contains("Ce dossier n'existe pas."));
-    EXPECT_EQ(opens(dialogs).size(), 2u);
+    struct Case { QString chosen; const char *message; };
+    const Case cases[] = {
+        {dir.filePath("no/such/folder/feeds.rvd"), "Ce dossier n'existe pas."},
+        {mdlDatabase::MasterDatabasePath(), "Ce fichier est en lecture seule ou dans un dossier protégé en écriture."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        dialogs.clear();
+        dialogs.answerOpen(c.chosen);
+        dialogs.answerOpen(""); // shown again, then cancelled
+        QString path;
+        EXPECT_EQ(mdlDatabase::ShowDatabaseDialog(path), mdlDatabase::Cancelled);
+        ASSERT_EQ(boxes(dialogs).size(), 1u);
+        EXPECT_TRUE(boxes(dialogs)[0].prompt.contains(QString::fromUtf8(c.message)));
+        EXPECT_EQ(opens(dialogs).size(), 2u);
+    }
 }
 
 } // namespace
