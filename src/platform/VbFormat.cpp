@@ -1,7 +1,9 @@
 #include "platform/VbFormat.h"
 
-#include <QRegularExpression>
+#include <QHash>
+#include <charconv>
 #include <cfenv>
+#include <string>
 #include <cmath>
 #include <cstdio>
 
@@ -11,77 +13,100 @@ namespace VbFormat {
 
 namespace {
 
-// |value| rounded half away from zero to 'decimals' places, as plain digits
-// with '.' and no grouping. Works on the 15 significant digits the value is
-// shown with, so decimal halves (2.675) round up as a reader expects.
-QString fixedHalfAway(double absval, int decimals)
+// |value| rounded half away from zero to 'decimals' places, as the digits of
+// its integer and fraction parts. Works on the 15 significant digits the value
+// is shown with, so decimal halves (2.675) round up as a reader expects.
+void fixedDigits(double absval, int decimals, std::string &intPart, std::string &frac)
 {
     if (decimals < 0)
         decimals = 0;
-    if (!std::isfinite(absval))
-        return QStringLiteral("0");
+    intPart.clear();
+    frac.clear();
+    if (!std::isfinite(absval) || absval == 0.0) {
+        intPart = "0";
+        frac.assign(size_t(decimals), '0');
+        return;
+    }
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", absval);
+    const auto res = std::to_chars(buf, buf + sizeof buf, absval, std::chars_format::scientific, 14);
     // buf: d.dddddddddddddde[+-]XX
-    QByteArray digits;
+    char digits[20];
+    int nd = 0;
     const char *p = buf;
-    for (; *p && *p != 'e'; ++p)
+    for (; p < res.ptr && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')
-            digits.append(*p);
-    const int exp = (*p == 'e') ? std::atoi(p + 1) : 0;
-    if (absval == 0.0)
-        digits = "0";
-    int pointPos = exp + 1;             // digits before the decimal point
+            digits[nd++] = *p;
+    int exp = 0;
+    if (p < res.ptr && *p == 'e')
+        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exp);
+    int pointPos = exp + 1;                // digits before the decimal point
     const int keep = pointPos + decimals;  // significant digits kept
+    std::string d(digits, size_t(nd));
     if (keep < 0) {
-        digits = "0";
+        d = "0";
         pointPos = 1;
-    } else if (keep < digits.size()) {
-        const bool up = digits[keep] >= '5';
-        digits.truncate(keep);
+    } else if (keep < int(d.size())) {
+        const bool up = d[size_t(keep)] >= '5';
+        d.resize(size_t(keep));
         if (up) {
             int i = keep - 1;
             for (; i >= 0; --i) {
-                if (digits[i] == '9') {
-                    digits[i] = '0';
+                if (d[size_t(i)] == '9') {
+                    d[size_t(i)] = '0';
                 } else {
-                    digits[i] = char(digits[i] + 1);
+                    ++d[size_t(i)];
                     break;
                 }
             }
             if (i < 0) {
-                digits.prepend('1');
+                d.insert(d.begin(), '1');
                 ++pointPos;
             }
         }
-        if (digits.isEmpty()) {
-            digits = "0";
+        if (d.empty()) {
+            d = "0";
             pointPos = 1;
         }
     }
-    // Lay out integer and fraction parts.
-    QByteArray intPart, frac;
     if (pointPos <= 0) {
         intPart = "0";
-        frac = QByteArray(-pointPos, '0') + digits;
-    } else if (pointPos >= digits.size()) {
-        intPart = digits + QByteArray(pointPos - digits.size(), '0');
+        frac.assign(size_t(-pointPos), '0');
+        frac += d;
+    } else if (pointPos >= int(d.size())) {
+        intPart = d;
+        intPart.append(size_t(pointPos) - d.size(), '0');
     } else {
-        intPart = digits.left(pointPos);
-        frac = digits.mid(pointPos);
+        intPart = d.substr(0, size_t(pointPos));
+        frac = d.substr(size_t(pointPos));
     }
-    if (frac.size() < decimals)
-        frac += QByteArray(decimals - frac.size(), '0');
-    frac.truncate(decimals);
-    // Strip leading zeros of the integer part.
-    int lead = 0;
-    while (lead < intPart.size() - 1 && intPart[lead] == '0')
+    if (int(frac.size()) < decimals)
+        frac.append(size_t(decimals) - frac.size(), '0');
+    frac.resize(size_t(decimals));
+    size_t lead = 0;
+    while (lead + 1 < intPart.size() && intPart[lead] == '0')
         ++lead;
-    intPart = intPart.mid(lead);
-    QString out = QString::fromLatin1(intPart);
-    if (decimals > 0)
-        out += QLatin1Char('.') + QString::fromLatin1(frac);
-    return out;
+    intPart.erase(0, lead);
+}
+
+QString fixedHalfAway(double absval, int decimals)
+{
+    std::string i, f;
+    fixedDigits(absval, decimals, i, f);
+    if (!f.empty())
+        i += '.' + f;
+    return QString::fromLatin1(i.data(), qsizetype(i.size()));
+}
+
+// The locale's decimal separator; QLocale builds it anew at each call.
+QString decimalPointOf(const QLocale &locale)
+{
+    static QLocale last = QLocale::c();
+    static QString point = QStringLiteral(".");
+    if (!(locale == last)) {
+        last = locale;
+        point = locale.decimalPoint();
+    }
+    return point;
 }
 
 struct Section
@@ -180,42 +205,86 @@ QString applySection(double absval, const Section &sec, bool negative, const QLo
         absval *= 100.0;
     if (!sec.hasDigits && !sec.point)
         return (negative ? QStringLiteral("-") : QString()) + sec.prefix + sec.suffix;
-    const QString fixed = fixedHalfAway(absval, sec.maxFrac);
-    QString intPart = fixed.section(QLatin1Char('.'), 0, 0);
-    QString frac = fixed.contains(QLatin1Char('.')) ? fixed.section(QLatin1Char('.'), 1, 1) : QString();
-    while (frac.size() > sec.minFrac && frac.endsWith(QLatin1Char('0')))
-        frac.chop(1);
-    const bool isZero = !fixed.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (intPart == QLatin1String("0") && sec.minInt == 0)
+    std::string intPart, frac;
+    fixedDigits(absval, sec.maxFrac, intPart, frac);
+    bool isZero = true;
+    for (char c : intPart)
+        if (c != '0')
+            isZero = false;
+    for (char c : frac)
+        if (c != '0')
+            isZero = false;
+    while (int(frac.size()) > sec.minFrac && frac.back() == '0')
+        frac.pop_back();
+    if (intPart == "0" && sec.minInt == 0)
         intPart.clear();
-    while (intPart.size() < sec.minInt)
-        intPart.prepend(QLatin1Char('0'));
+    if (int(intPart.size()) < sec.minInt)
+        intPart.insert(0, size_t(sec.minInt) - intPart.size(), '0');
+    QString out;
+    out.reserve(qsizetype(sec.prefix.size() + intPart.size() + frac.size() + sec.suffix.size() + 8));
+    if (negative && !isZero)
+        out += QLatin1Char('-');
+    out += sec.prefix;
     if (sec.group && intPart.size() > 3) {
         const QString g = locale.groupSeparator();
-        for (int i = intPart.size() - 3; i > 0; i -= 3)
-            intPart.insert(i, g);
+        const size_t n = intPart.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0)
+                out += g;
+            out += QLatin1Char(intPart[i]);
+        }
+    } else {
+        out += QLatin1String(intPart.data(), qsizetype(intPart.size()));
     }
-    QString out = sec.prefix + intPart;
-    if (sec.point)
-        out += locale.decimalPoint() + frac;
+    if (sec.point) {
+        out += decimalPointOf(locale);
+        out += QLatin1String(frac.data(), qsizetype(frac.size()));
+    }
     out += sec.suffix;
-    if (negative && !isZero)
-        out.prepend(QLatin1Char('-'));
     return out;
 }
 
+} // namespace
+
+namespace {
+struct Parsed
+{
+    Section pos, neg, zero;
+    bool hasNeg = false, hasZero = false;
+};
+
+// Patterns are few and used over and over: parse each once.
+const Parsed &parsed(const QString &pattern)
+{
+    static QHash<QString, Parsed> cache;
+    auto it = cache.constFind(pattern);
+    if (it != cache.cend())
+        return *it;
+    const QStringList parts = splitSections(pattern);
+    Parsed p;
+    p.pos = parseSection(parts[0]);
+    p.hasNeg = parts.size() >= 2 && !parts[1].isEmpty();
+    if (p.hasNeg)
+        p.neg = parseSection(parts[1]);
+    p.hasZero = parts.size() >= 3 && !parts[2].isEmpty();
+    if (p.hasZero)
+        p.zero = parseSection(parts[2]);
+    if (cache.size() > 256)
+        cache.clear();
+    return *cache.insert(pattern, p);
+}
 } // namespace
 
 QString Format(double value, const QString &pattern, const QLocale &locale)
 {
     if (pattern.isEmpty())
         return Str15(value, locale);
-    const QStringList parts = splitSections(pattern);
-    if (value == 0.0 && parts.size() >= 3 && !parts[2].isEmpty())
-        return applySection(0.0, parseSection(parts[2]), false, locale);
-    if (value < 0 && parts.size() >= 2 && !parts[1].isEmpty())
-        return applySection(-value, parseSection(parts[1]), false, locale);
-    return applySection(std::fabs(value), parseSection(parts[0]), value < 0, locale);
+    const Parsed &p = parsed(pattern);
+    if (value == 0.0 && p.hasZero)
+        return applySection(0.0, p.zero, false, locale);
+    if (value < 0 && p.hasNeg)
+        return applySection(-value, p.neg, false, locale);
+    return applySection(std::fabs(value), p.pos, value < 0, locale);
 }
 
 QString Format(const OptDouble &value, const QString &pattern, const QLocale &locale)
