@@ -1,9 +1,13 @@
 #include <QApplication>
 
+#include "foundation/MainWindowHooks.h"
 #include "foundation/mdlMain.h"
+#include "main_window/frmMain.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The main window start-up shows once the feed database is chosen.
+    MainWindowHooks::SetMainWindowFactory([] { return new frmMain; });
     return mdlMain::Main(app);
 }
