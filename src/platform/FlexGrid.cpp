@@ -876,14 +876,6 @@ void FlexGrid::mousePressEvent(QMouseEvent *e)
         QTableView::mousePressEvent(e);
 }
 
-void FlexGrid::mouseMoveEvent(QMouseEvent *e)
-{
-    const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
-    notePointer(gp);
-    emit mouseMoveEvent(e->buttons(), e->modifiers(), gp);
-    QTableView::mouseMoveEvent(e);
-}
-
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent *e)
 {
     const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
@@ -927,6 +919,13 @@ void FlexGrid::scrollContentsBy(int dx, int dy)
 
 bool FlexGrid::viewportEvent(QEvent *e)
 {
+    // Pointer moves are seen here: the signal of that name stands for the event handler.
+    if (e->type() == QEvent::MouseMove) {
+        auto *me = static_cast<QMouseEvent *>(e);
+        const QPoint gp = viewport()->mapTo(this, me->position().toPoint());
+        notePointer(gp);
+        emit mouseMoveEvent(me->buttons(), me->modifiers(), gp);
+    }
     if (e->type() == QEvent::ToolTip) {
         auto *he = static_cast<QHelpEvent *>(e);
         if (m_toolTip.isEmpty())

@@ -162,6 +162,7 @@ signals:
     void dblClick();
     void keyDownEvent(int key, Qt::KeyboardModifiers mods, bool *handled);
     void mouseDownEvent(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint &pos);
+    // The pointer moved over the grid (cells, headings or head columns); MouseRow/MouseCol are up to date.
     void mouseMoveEvent(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, const QPoint &pos);
     // Editing: the editor's text may be changed or refused (*cancel) before it is stored.
     void validateEdit(int row, int col, QString *text, bool *cancel);
@@ -173,7 +174,6 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -288,6 +288,15 @@ void FlexGridModel::setFixedCols(int n)
 int FlexGridModel::addRow()
 {
     const int r = rows();
+    // Rows are mostly filled one after the other: the row before is done, so
+    // its buffer gives back what it reserved beyond its texts.
+    if (r > 0) {
+        Row &prev = m_rows.back();
+        if (prev.garbage)
+            compactRow(prev);
+        if (prev.buf.capacity() > prev.buf.size() + prev.buf.size() / 4 + 64)
+            prev.buf.shrink_to_fit();
+    }
     if (m_redraw)
         beginInsertRows({}, r, r);
     m_rows.emplace_back();
@@ -701,13 +710,16 @@ bool FlexGridModel::rowFolded(int row) const
 
 uint16_t FlexGridModel::styleIndex(const FlexCellStyle &s)
 {
+    if (m_lastStyle < m_styleTable.size() && m_styleTable[m_lastStyle] == s)
+        return uint16_t(m_lastStyle);
     for (size_t i = 0; i < m_styleTable.size(); ++i)
         if (m_styleTable[i] == s)
-            return uint16_t(i);
+            return uint16_t(m_lastStyle = i);
     if (m_styleTable.size() >= 65535)
         return 0; // the table is full: fall back to the plain look rather than fail
     m_styleTable.push_back(s);
-    return uint16_t(m_styleTable.size() - 1);
+    m_lastStyle = m_styleTable.size() - 1;
+    return uint16_t(m_lastStyle);
 }
 
 FlexCellStyle FlexGridModel::cellStyle(int row, int col) const

@@ -210,4 +210,5 @@ private:
     size_t m_bufHint = 32;
     int m_mergeMode = 0;
     bool m_anyNode = false;
+    size_t m_lastStyle = 0;
 };

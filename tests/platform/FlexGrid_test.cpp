@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
 
@@ -351,4 +352,47 @@ TEST(FlexGrid, CurrentCellChangeCanBeRefused)
     g.setCurrentIndex(g.model()->index(2, 2));
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.Col(), 2);
+}
+
+TEST(FlexGrid, DraggedHeadingMovesTheColumnAndItsCells)
+{
+    FlexGrid g;
+    shapeResults(g, {"Tree", "Desc", "A", "B", "C"});
+    const int r = g.AddItem("1\tx\ta\tb\tc");
+    g.resize(600, 300);
+    g.show();
+    QApplication::processEvents();
+    Spy<int, int> spy(&g, &FlexGrid::afterMoveColumn);
+    g.horizontalHeader()->moveSection(2, 4);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(g.ColKey(4), "A");
+    EXPECT_EQ(g.TextMatrix(r, 4), "a");
+    EXPECT_EQ(g.TextMatrix(r, 2), "b");
+    // The header keeps showing columns in model order.
+    EXPECT_EQ(g.horizontalHeader()->visualIndex(4), 4);
+    // A head column cannot be dragged, nor can a column be dropped among them.
+    g.horizontalHeader()->moveSection(3, 1);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(g.ColKey(3), "C");
+}
+
+TEST(FlexGrid, TopRowSkipsCollapsedRows)
+{
+    FlexGrid g;
+    shapeResults(g, {"Tree", "Desc", "A"});
+    g.setRedraw(false);
+    for (int b = 0; b < 50; ++b) {
+        g.setIsSubtotal(g.AddItem(QString::number(b)), true);
+        for (int i = 0; i < 5; ++i)
+            g.AddItem(QString::number(b));
+    }
+    g.setRedraw(true);
+    g.resize(400, 200);
+    g.show();
+    QApplication::processEvents();
+    g.setIsCollapsed(2, true); // first block folded: rows 3 to 7 hidden
+    g.setTopRow(20);
+    EXPECT_EQ(g.TopRow(), 20);
+    g.setTopRow(5); // a hidden row cannot be the top row
+    EXPECT_EQ(g.TopRow(), 20);
 }

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
-#include <QSettings>
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <array>
 #include <memory>
@@ -470,4 +471,33 @@ TEST_F(ResultsLayouts, ToolTips)
     EXPECT_EQ(tips.CellToolTip(*grid(2), 1, grid(2)->ColIndex("StarchFeed")),
               "Pourcentage des hydrates de carbone non structurels");
     EXPECT_EQ(layout->GetUnitToolTip("CP"), "");
+}
+
+TEST_F(ResultsLayouts, ToolTipChangesOnlyWhenThePointerEntersAnotherCell)
+{
+    display(1);
+    FlexGrid &g = *grid(1);
+    const int r = g.AddItem();
+    g.setTextMatrix(r, g.ColIndex("DM"), "1.23456");
+    g.resize(900, 300);
+    g.show();
+    QApplication::processEvents();
+    ResultsToolTip tips(*layout);
+    auto moveTo = [&](int row, int col) {
+        const QRect rect = g.visualRect(g.model()->index(row, col));
+        const QPoint vp = rect.center();
+        QMouseEvent move(QEvent::MouseMove, vp, g.viewport()->mapToGlobal(vp), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(g.viewport(), &move);
+        tips.MouseMove(g);
+    };
+    moveTo(r, g.ColIndex("DM"));
+    EXPECT_EQ(g.ToolTipText(), "1.23456");
+    EXPECT_EQ(tips.LastRow(), r);
+    // Within the same cell the tooltip is left as it is.
+    g.setToolTipText("kept");
+    moveTo(r, g.ColIndex("DM"));
+    EXPECT_EQ(g.ToolTipText(), "kept");
+    moveTo(r, g.ColIndex("TQS"));
+    EXPECT_EQ(g.ToolTipText(), "");
 }
