@@ -33,8 +33,6 @@ public:
             throw std::logic_error("Dictionary: key already exists");
         if (indexed())
             m_index.insert(key, qsizetype(m_slots.size()));
-        if (m_slots.capacity() == 0)
-            m_slots.reserve(4);
         m_slots.push_back(Slot{std::pair<K, V>(key, std::move(value)), true});
         ++m_live;
         if (!indexed() && m_slots.size() > kLinearMax)
