@@ -757,9 +757,14 @@ void frmMain::ToolCategoryFile(QAction *tool)
         int answer = vb::vbNo;
         trap.step([&] { answer = ConfirmSaveChange(QStringLiteral("Exit")); });
         if (answer == vb::vbYes) {
-            trap.step([&] { RationSave(r, false); });
-            setEnabled(true);
-            UnloadMain();
+            // A save that did not go through keeps the window, so the
+            // changes are not lost without a word.
+            bool saved = false;
+            trap.step([&] { saved = RationSave(r, false); });
+            if (saved) {
+                setEnabled(true);
+                UnloadMain();
+            }
         } else if (answer == vb::vbNo) {
             setEnabled(true);
             UnloadMain();
@@ -926,8 +931,9 @@ bool frmMain::Form_QueryUnload()
         }
         const int answer = ConfirmSaveChange(QStringLiteral("Exit"));
         if (answer == vb::vbYes) {
+            // Closing after a failed save would lose the changes: stay open.
             std::shared_ptr<clsRationSheep> ration;
-            RationSave(ration, false);
+            cancel = !RationSave(ration, false);
         } else if (answer == vb::vbCancel) {
             cancel = true;
         }

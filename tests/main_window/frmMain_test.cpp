@@ -587,7 +587,8 @@ TEST_F(MainWindow, LeaveWithAChangedRation)
     };
     const Case cases[] = {
         {vb::vbCancel, true, false, {}},
-        {vb::vbYes, false, true, {"RationSave(0)"}}, // closes even when the save fails
+        {vb::vbYes, false, false, {"RationSave(0)"}}, // a failed save keeps the window
+        {vb::vbYes, true, true, {"RationSave(0)"}},
     };
     for (const Case &c : cases) {
         dialogs.clear();
@@ -657,6 +658,19 @@ TEST_F(MainWindow, FileCommandsAndTheSaveQuestion)
         EXPECT_TRUE(window->isEnabled());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+TEST_F(MainWindow, ExitAfterAFailedSaveKeepsTheWindow)
+{
+    window->openName = "Flock.rvr";
+    window->changed = true;
+    window->saveSucceeds = false;
+    dialogs.answerMsgBox(vb::vbYes);
+    click("Exit");
+    EXPECT_FALSE(window->IsUnloaded());
+    EXPECT_EQ(log(), QStringList({"RationSave(0)"}));
+    EXPECT_EQ(dialogs.messages().size(), 1); // no leave question
+    EXPECT_TRUE(window->isEnabled());
 }
 
 TEST_F(MainWindow, ExitAsksTheSaveQuestionThenTheLeaveQuestion)
