@@ -1,0 +1,462 @@
+#include "results/rows/RationBlockRows.h"
+
+#include "feeds/clsFeedSheep.h"
+#include "formulation/clsRationSheep.h"
+#include "foundation/ErrorTrap.h"
+#include "foundation/Failure.h"
+#include "foundation/clsGlobal.h"
+#include "main_window/clsGraphic.h"
+#include "platform/FlexGridModel.h"
+#include "platform/VbFormat.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kModule = QStringLiteral("ctlNRCGridRation");
+const QString kTree = QStringLiteral("Tree");
+const QString kDesc = QStringLiteral("Desc");
+constexpr qint32 kDivisionByZero = 11;
+
+struct RowTextRow
+{
+    int id;
+    const char *english;
+    const char *french;
+};
+
+const RowTextRow kRowTexts[] = {
+    {1, "(Fix)", "(Fixe)"},
+    {29, "Ration", "Ration"},
+    {45, "CANCELED BY USER", "ANNULÉ PAR L'USAGER"},
+    {94, "Requirements", "Besoins"},
+    {95, "Ideal", "Idéal"},
+    {123, "Difference", "Différence"},
+    {289, "Supply", "Apports"},
+    {500, "Minimum", "Minimum"},
+    {501, "Maximum", "Maximum"},
+    {502, "Toxic", "Toxic"},
+};
+
+bool levelTab(qint16 tab) { return tab >= 4 && tab <= 6; }
+
+} // namespace
+
+RationBlockRows::RationBlockRows(GridFn grids, TextFn resGet) : m_grids(std::move(grids)), m_resGet(std::move(resGet))
+{
+}
+
+QString RationBlockRows::RowText(int id, const QString &language)
+{
+    const bool english = language == QLatin1String("English");
+    if (!english && language != QLatin1String("French"))
+        return {};
+    for (const RowTextRow &r : kRowTexts)
+        if (r.id == id)
+            return QString::fromUtf8(english ? r.english : r.french);
+    return {};
+}
+
+QString RationBlockRows::ResGet(int id) const
+{
+    if (m_resGet)
+        return m_resGet(id);
+    return RowText(id, clsGlobal().Language());
+}
+
+QString RationBlockRows::FeedPictureKey(const QString &filter, const QString &feedType)
+{
+    if (filter == QLatin1String("User"))
+        return feedType;
+    if (filter == QLatin1String("Default"))
+        return feedType + QStringLiteral("NRC");
+    if (filter == QLatin1String("Ration"))
+        return feedType + QStringLiteral("R");
+    return {};
+}
+
+QString RationBlockRows::RationHeading(qint32 rationNumber, const QString &rationName) const
+{
+    if (rationName.isEmpty())
+        return ResGet(29) + QLatin1Char(' ') + QString::number(rationNumber);
+    // A stored name ends in its four-character extension; a name too short
+    // to hold one is shown as it is.
+    if (rationName.size() > 4)
+        return rationName.left(rationName.size() - 4);
+    return rationName;
+}
+
+FlexGridModel *RationBlockRows::grid(qint16 tab) const { return m_grids ? m_grids(tab) : nullptr; }
+
+void RationBlockRows::notifyCurrent(qint16 tab, int row, int col) const
+{
+    if (m_currentCell)
+        m_currentCell(tab, row, col);
+}
+
+int RationBlockRows::addRow(FlexGridModel &g, qint32 rationNumber, const QString &title)
+{
+    const int row = g.addRow();
+    const int tree = g.colIndex(kTree);
+    if (tree >= 0)
+        g.setText(row, tree, QString::number(rationNumber));
+    const int desc = g.colIndex(kDesc);
+    if (desc >= 0 && !title.isEmpty())
+        g.setText(row, desc, title);
+    return row;
+}
+
+void RationBlockRows::topLine(FlexGridModel &g, int row, int width) const
+{
+    for (int c = 1; c < g.cols(); ++c)
+        g.editCellStyle(row, c, [&](FlexCellStyle &s) {
+            s.borderTopColor = QColor(0, 0, 0);
+            s.borderTopWidth = width;
+        });
+}
+
+int RationBlockRows::pictureId(FlexGridModel &g, const QString &key)
+{
+    const auto cacheKey = std::make_pair(&g, key);
+    const auto it = m_pictureIds.find(cacheKey);
+    if (it != m_pictureIds.end() && it->second.first == &g)
+        return it->second.second;
+    QPixmap pixmap;
+    if (m_pictures)
+        pixmap = m_pictures(key);
+    else
+        pixmap = clsGraphic().GetPicture(QStringLiteral("Feed"), key).pixmap(16, 16);
+    const int id = pixmap.isNull() ? -1 : g.addPicture(pixmap);
+    m_pictureIds[cacheKey] = {QPointer<FlexGridModel>(&g), id};
+    return id;
+}
+
+// ---------------------------------------------------------------------------
+
+bool RationBlockRows::RunTabWriter(qint16 tab, RowKind kind, const clsRationSheep &ration, const clsFeedSheep *feed)
+{
+    using namespace ResultsRowTables;
+    const RowTable *table = Find(tab, kind);
+    FlexGridModel *g = grid(tab);
+    if (!table || !g)
+        return true;
+    ErrorTrap trap(kModule, table->procedure);
+    Source src;
+    src.feed = feed;
+    src.ration = &ration;
+
+    for (const Group &group : table->groups) {
+        if (group.unit != Unit::None) {
+            QString setting;
+            if (!trap.step([&] {
+                    clsGlobal global;
+                    setting = group.unit == Unit::FeedQty ? global.UnitFeedQty() : global.UnitNutrientQty();
+                }))
+                return false;
+            if (setting == QLatin1String("Metric"))
+                src.us = false;
+            else if (setting == QLatin1String("US"))
+                src.us = true;
+            else
+                continue;
+        }
+        for (const Rule &rule : group.rules) {
+            const bool ok = trap.step([&] {
+                const int col = g->colIndex(rule.key);
+                if (col < 0)
+                    return;
+                if (!rule.format.isEmpty())
+                    g->setColFormat(col, rule.format);
+                Cell cell;
+                try {
+                    cell = rule.value(src);
+                } catch (const Failure &f) {
+                    // A zero divisor (dry matter, an as-fed total) has no value to show.
+                    if (f.number != kDivisionByZero)
+                        throw;
+                    cell = Value(std::nullopt);
+                }
+                if (!cell.write)
+                    return;
+                if (cell.value && !std::isfinite(*cell.value))
+                    cell.value.reset();
+                g->setText(g->rows() - 1, col, cell.value ? VbFormat::Str15(*cell.value) : QString());
+            });
+            if (!ok)
+                return false;
+        }
+    }
+    return true;
+}
+
+void RationBlockRows::SetCellToUnderscore(const QString &colKey, const QString &tab)
+{
+    ErrorTrap trap(kModule, QStringLiteral("SetCellToUnderscore"));
+    trap.step([&] {
+        FlexGridModel *g = grid(qint16(tab.toInt()));
+        if (!g || g->rows() == 0)
+            return;
+        const int col = g->colIndex(colKey);
+        if (col >= 0)
+            g->setText(g->rows() - 1, col, QStringLiteral("_"));
+    });
+}
+
+// ---------------------------------------------------------------------------
+
+void RationBlockRows::GridResultClear(qint16 tab)
+{
+    ErrorTrap trap(kModule, QStringLiteral("GridResultClear"));
+    FlexGridModel *g = grid(tab);
+    if (!g)
+        return;
+    if (!trap.step([&] { g->setRedraw(false); }))
+        return;
+    if (!trap.step([&] {
+            if (g->rows() > g->fixedRows() && g->cols() > g->fixedCols())
+                g->clearRange(g->fixedRows(), g->fixedCols(), g->rows() - 1, g->cols() - 1, true, true);
+        }))
+        return;
+    if (!trap.step([&] { g->setRows(2); }))
+        return;
+    trap.step([&] {
+        g->setMergeMode(3);
+        g->setMergeRow(0, true);
+        g->setMergeRow(1, true);
+        if (g->cols() > 1)
+            g->setMergeCol(1, true);
+    });
+}
+
+void RationBlockRows::GridAddRationNumber(qint16 tab, qint32 rationNumber, const QString &rationName)
+{
+    ErrorTrap trap(kModule, QStringLiteral("GridAddRationNumber"));
+    FlexGridModel *g = grid(tab);
+    if (!g)
+        return;
+    int row = -1;
+    if (!trap.step([&] { row = addRow(*g, rationNumber, QString()); }))
+        return;
+    const int desc = g->colIndex(kDesc);
+    if (!trap.step([&] {
+            if (desc >= 0)
+                g->editCellStyle(row, desc, [](FlexCellStyle &s) { s.bold = true; });
+            g->setNode(row, true);
+        }))
+        return;
+    if (!trap.step([&] {
+            if (desc >= 0)
+                g->setText(row, desc, RationHeading(rationNumber, rationName));
+        }))
+        return;
+    if (!trap.step([&] { topLine(*g, row, 2); }))
+        return;
+    notifyCurrent(tab, row, desc >= 0 ? desc : 1);
+}
+
+void RationBlockRows::GridAddFeed(qint16 tab, const clsRationSheep &ration, qint32 rationNumber,
+                                  const clsFeedSheep &feed, const QString &feedRole)
+{
+    ErrorTrap trap(kModule, QStringLiteral("GridAddFeed"));
+    FlexGridModel *g = grid(tab);
+    if (!g)
+        return;
+    int row = -1;
+    if (!trap.step([&] { row = addRow(*g, rationNumber, QString()); }))
+        return;
+    if (!trap.step([&] {
+            g->setRowData(row, QString::number(feed.FeedID()) + QLatin1Char('|') + feed.FeedType() + QLatin1Char('|')
+                                   + feed.Filter());
+        }))
+        return;
+    if (!trap.step([&] {
+            const int desc = g->colIndex(kDesc);
+            if (desc < 0)
+                return;
+            const QString name = feed.Descs(clsGlobal().Language());
+            g->setText(row, desc,
+                       feedRole == QLatin1String("Fix") ? ResGet(1) + QLatin1Char(' ') + name : name);
+        }))
+        return;
+    if (!trap.step([&] {
+            if (g->cols() < 2)
+                return;
+            const QString key = FeedPictureKey(feed.Filter(), feed.FeedType());
+            const int picture = key.isEmpty() ? -1 : pictureId(*g, key);
+            g->editCellStyle(row, 1, [&](FlexCellStyle &s) {
+                s.bold = true;
+                s.pictureId = picture;
+                s.pictureAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+            });
+        }))
+        return;
+    notifyCurrent(tab, row, 1);
+    trap.step([&] { RunTabWriter(tab, RowKind::Feed, ration, &feed); });
+}
+
+void RationBlockRows::GridAddTotal(qint16 tab, const clsRationSheep &ration, qint32 rationNumber)
+{
+    ErrorTrap trap(kModule, QStringLiteral("GridAddTotal"));
+    FlexGridModel *g = grid(tab);
+    if (!g)
+        return;
+    int row = -1;
+    if (!trap.step([&] { row = addRow(*g, rationNumber, ResGet(289)); }))
+        return;
+    notifyCurrent(tab, row, 1);
+    if (!trap.step([&] { RunTabWriter(tab, RowKind::Total, ration, nullptr); }))
+        return;
+    trap.step([&] { topLine(*g, row, 1); });
+}
+
+void RationBlockRows::levelRow(qint16 tab, RowKind kind, int titleId, const char *procedure,
+                               const clsRationSheep &ration, qint32 rationNumber)
+{
+    ErrorTrap trap(kModule, QString::fromLatin1(procedure));
+    FlexGridModel *g = grid(tab);
+    if (!g)
+        return;
+    int row = -1;
+    if (!trap.step([&] { row = addRow(*g, rationNumber, ResGet(titleId)); }))
+        return;
+    notifyCurrent(tab, row, 1);
+    if (!trap.step([&] { RunTabWriter(tab, kind, ration, nullptr); }))
+        return;
+    if (const ResultsRowTables::RowTable *table = ResultsRowTables::Find(tab, kind)) {
+        const QString tabText = QString::number(tab);
+        for (const QString &key : table->underscores)
+            SetCellToUnderscore(key, tabText);
+    }
+}
+
+void RationBlockRows::GridAddReq(qint16 tab, const clsRationSheep &ration, qint32 rationNumber)
+{
+    levelRow(tab, RowKind::Req, levelTab(tab) ? 95 : 94, "GridAddReq", ration, rationNumber);
+}
+
+void RationBlockRows::GridAddMinimum(qint16 tab, const clsRationSheep &ration, qint32 rationNumber)
+{
+    levelRow(tab, RowKind::Minimum, 500, "GridAddMinimum", ration, rationNumber);
+}
+
+void RationBlockRows::GridAddMaximum(qint16 tab, const clsRationSheep &ration, qint32 rationNumber)
+{
+    levelRow(tab, RowKind::Maximum, 501, "GridAddMaximum", ration, rationNumber);
+}
+
+void RationBlockRows::GridAddToxic(qint16 tab, const clsRationSheep &ration, qint32 rationNumber)
+{
+    levelRow(tab, RowKind::Toxic, 502, "GridAddToxic", ration, rationNumber);
+}
+
+void RationBlockRows::GridAddDifference(qint16 tab, qint32 rationNumber)
+{
+    ErrorTrap trap(kModule, QStringLiteral("GridAddDifference"));
+    FlexGridModel *g = grid(tab);
+    if (!g)
+        return;
+    int row = -1;
+    if (!trap.step([&] { row = addRow(*g, rationNumber, ResGet(123)); }))
+        return;
+    notifyCurrent(tab, row, 1);
+    const int last = g->cols() - 1;
+    for (int c = 2; c <= last; ++c) {
+        const bool ok = trap.step([&] {
+            if (row < 2)
+                return;
+            const std::optional<double> req = g->value(row - 1, c);
+            const std::optional<double> supply = g->value(row - 2, c);
+            if (!req || !supply)
+                return;
+            // Single precision, as the difference always was: seven digits.
+            const float d = float(*supply) - float(*req);
+            const double shown = QString::number(double(d), 'g', 7).toDouble();
+            g->setText(row, c, VbFormat::Str15(shown));
+            if (d < 0)
+                g->editCellStyle(row, c, [](FlexCellStyle &s) { s.foreColor = QColor(255, 0, 0); });
+        });
+        if (!ok)
+            return;
+    }
+    trap.step([&] { topLine(*g, row, 1); });
+}
+
+void RationBlockRows::GridAddBlank(qint16 tab, qint32 rationNumber)
+{
+    ErrorTrap trap(kModule, QStringLiteral("GridAddBlank"));
+    FlexGridModel *g = grid(tab);
+    if (!g)
+        return;
+    int row = -1;
+    if (trap.step([&] { row = addRow(*g, rationNumber, QString()); }))
+        notifyCurrent(tab, row, 1);
+}
+
+void RationBlockRows::GridCancelBalanceMsg(qint16 tab)
+{
+    ErrorTrap trap(kModule, QStringLiteral("GridCancelBalanceMsg"));
+    FlexGridModel *g = grid(tab);
+    if (!g)
+        return;
+    int row = -1;
+    if (!trap.step([&] { row = g->addRow(); }))
+        return;
+    if (!trap.step([&] {
+            const int desc = g->colIndex(kDesc);
+            if (desc < 0)
+                return;
+            g->setText(row, desc, QStringLiteral("*** ") + ResGet(45) + QStringLiteral(" ***"));
+            g->editCellStyle(row, desc, [](FlexCellStyle &s) { s.bold = true; });
+        }))
+        return;
+    if (!trap.step([&] { topLine(*g, row, 1); }))
+        return;
+    notifyCurrent(tab, 0, 0);
+}
+
+// ---------------------------------------------------------------------------
+
+void RationBlockRows::WriteRationBlock(qint16 tab, qint32 rationNumber, const clsRationSheep &ration)
+{
+    if (tab < 1 || tab > 6)
+        return;
+    GridAddRationNumber(tab, rationNumber, ration.RationName());
+    for (const auto &kv : *ration.FixFeeds())
+        if (kv.second)
+            GridAddFeed(tab, ration, rationNumber, *kv.second, QStringLiteral("Fix"));
+    for (const auto &kv : *ration.FltFeeds())
+        if (kv.second)
+            GridAddFeed(tab, ration, rationNumber, *kv.second, QStringLiteral("Flt"));
+    GridAddTotal(tab, ration, rationNumber);
+    if (tab <= 3) {
+        GridAddReq(tab, ration, rationNumber);
+        GridAddDifference(tab, rationNumber);
+        GridAddBlank(tab, rationNumber);
+        GridAddBlank(tab, rationNumber);
+        return;
+    }
+    GridAddMinimum(tab, ration, rationNumber);
+    GridAddReq(tab, ration, rationNumber);
+    GridAddMaximum(tab, ration, rationNumber);
+    if (tab == 6)
+        GridAddBlank(tab, rationNumber);
+    else
+        GridAddToxic(tab, ration, rationNumber);
+}
+
+void RationBlockRows::WriteRationBlock(FlexGridModel &grid, qint16 tab, qint32 rationNumber,
+                                       const clsRationSheep &ration)
+{
+    RationBlockRows rows([&grid](qint16) { return &grid; });
+    rows.WriteRationBlock(tab, rationNumber, ration);
+}
+
+int RationBlockRows::BlockRowCount(const clsRationSheep &ration)
+{
+    int feeds = 0;
+    for (const auto &kv : *ration.FixFeeds())
+        feeds += kv.second ? 1 : 0;
+    for (const auto &kv : *ration.FltFeeds())
+        feeds += kv.second ? 1 : 0;
+    return feeds + 6;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <map>
+
+#include "results/rows/ResultsRowTables.h"
+
+class FlexGridModel;
+class clsFeedSheep;
+class clsRationSheep;
+
+// The rows of the results panel's six grids: every candidate ration as one
+// block of rows per tab (heading, one row per feed, supply, then the rows that
+// set the supply against the animal), the cancel row and the clearing of a
+// grid. Works on the grid models only, so it runs without a window.
+//
+// How the results panel (ctlNRCGridRation) uses it:
+//
+//   RationBlockRows rows([this](qint16 tab) { return gridResult(tab)->gridModel(); },
+//                        [this](int id) { return ResGet(id); });
+//   rows.setCurrentCellHandler([this](qint16 tab, int row, int col) {
+//       gridResult(tab)->setRow(row); gridResult(tab)->setCol(col); });   // optional
+//   for each grid g: rows.GridResultClear(g); lay the columns out ...
+//   for each ration (number n from 1), for each grid g:
+//       rows.WriteRationBlock(g, n, ration);
+//   when cancelled: rows.GridCancelBalanceMsg(g) on each grid;
+//   then switch each grid's drawing back on (model->setRedraw(true)).
+//
+// WriteRationBlock adds, in order: heading, the fixed feeds, the floating
+// feeds, supply, then on tabs 1-3 requirement, difference, blank, blank; on
+// tabs 4-5 minimum, ideal, maximum, toxic; on tab 6 minimum, ideal, maximum,
+// blank. Every block has (feeds + 6) rows on every tab, so a ration's heading
+// row has the same number in all six grids. The single row operations are
+// public too, for a driver that wants its own order.
+//
+// Tabs: 1 "Main", 2 "Energy", 3 "Protein", 4 "Mineral", 5 "Oligo", 6 "Vitamin".
+// Columns are found by key ("Tree", "Desc", "DM", "CaFeed", ...): a column
+// the user removed from the layout is skipped. Cells hold full-precision
+// number text; the column's format shows it rounded. Failures go to the error
+// reporter under "ctlNRCGridRation" and the operation's name.
+class RationBlockRows
+{
+public:
+    using GridFn = std::function<FlexGridModel *(qint16 tab)>;
+    using TextFn = std::function<QString(int id)>;
+    using PictureFn = std::function<QPixmap(const QString &imageKey)>;
+    using CurrentCellFn = std::function<void(qint16 tab, int row, int col)>;
+    using RowKind = ResultsRowTables::RowKind;
+
+    // resGet: the panel's text table (by default RowText in the stored language).
+    explicit RationBlockRows(GridFn grids, TextFn resGet = {});
+
+    // Feed pictures by image key ("Forage", "ForageNRC", "ForageR"...); by
+    // default the "Feed" list of the picture library.
+    void setPictureSource(PictureFn pictures) { m_pictures = std::move(pictures); }
+    // Told each time an operation moves the grid's current cell.
+    void setCurrentCellHandler(CurrentCellFn handler) { m_currentCell = std::move(handler); }
+
+    // The whole block of one ration on one tab.
+    void WriteRationBlock(qint16 tab, qint32 rationNumber, const clsRationSheep &ration);
+    // The same on a single grid model, for callers with one grid.
+    static void WriteRationBlock(FlexGridModel &grid, qint16 tab, qint32 rationNumber, const clsRationSheep &ration);
+    // Rows a ration's block has on every tab.
+    static int BlockRowCount(const clsRationSheep &ration);
+
+    // --- row operations (each adds its row at the end and makes it current) ---
+    void GridResultClear(qint16 tab);
+    void GridAddRationNumber(qint16 tab, qint32 rationNumber, const QString &rationName);
+    void GridAddFeed(qint16 tab, const clsRationSheep &ration, qint32 rationNumber, const clsFeedSheep &feed,
+                     const QString &feedRole);
+    void GridAddTotal(qint16 tab, const clsRationSheep &ration, qint32 rationNumber);
+    void GridAddReq(qint16 tab, const clsRationSheep &ration, qint32 rationNumber);
+    void GridAddMinimum(qint16 tab, const clsRationSheep &ration, qint32 rationNumber);
+    void GridAddMaximum(qint16 tab, const clsRationSheep &ration, qint32 rationNumber);
+    void GridAddToxic(qint16 tab, const clsRationSheep &ration, qint32 rationNumber);
+    void GridAddDifference(qint16 tab, qint32 rationNumber);
+    void GridAddBlank(qint16 tab, qint32 rationNumber);
+    void GridCancelBalanceMsg(qint16 tab);
+    // Writes "_" into the keyed column of the current (last) row when the grid has it.
+    void SetCellToUnderscore(const QString &colKey, const QString &tab);
+
+    // The tab writer of a row kind on the grid's current (last) row: fills the
+    // row's value cells and nothing else. False when the user chose to leave.
+    bool RunTabWriter(qint16 tab, RowKind kind, const clsRationSheep &ration, const clsFeedSheep *feed);
+
+    // The heading text of a ration: its file name less the extension, or
+    // "Ration n" for a ration without a file.
+    QString RationHeading(qint32 rationNumber, const QString &rationName) const;
+    // The row titles of the block in "French" or "English" (empty otherwise).
+    static QString RowText(int id, const QString &language);
+    // The picture key of a feed by its filter; empty when it has none.
+    static QString FeedPictureKey(const QString &filter, const QString &feedType);
+
+private:
+    FlexGridModel *grid(qint16 tab) const;
+    QString ResGet(int id) const;
+    int addRow(FlexGridModel &g, qint32 rationNumber, const QString &title);
+    void notifyCurrent(qint16 tab, int row, int col) const;
+    void topLine(FlexGridModel &g, int row, int width) const;
+    void levelRow(qint16 tab, RowKind kind, int titleId, const char *procedure, const clsRationSheep &ration,
+                  qint32 rationNumber);
+    int pictureId(FlexGridModel &g, const QString &key);
+
+    GridFn m_grids;
+    TextFn m_resGet;
+    PictureFn m_pictures;
+    CurrentCellFn m_currentCell;
+    // One stored picture per grid and key, so feed rows share it.
+    std::map<std::pair<FlexGridModel *, QString>, std::pair<QPointer<FlexGridModel>, int>> m_pictureIds;
+};
