@@ -415,6 +415,8 @@ FlexGrid::FlexGrid(QWidget *parent)
     m_hHeader->setMouseTracking(true);
     m_vHeader->setMouseTracking(true);
     setWordWrap(false);
+    // Tab leaves the grid for the next control.
+    setTabKeyNavigation(false);
     setGridStyle(Qt::SolidLine);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -890,18 +892,20 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent *e)
         QTableView::mouseDoubleClickEvent(e);
 }
 
-void FlexGrid::keyPressEvent(QKeyEvent *e)
+bool FlexGrid::event(QEvent *e)
 {
-    bool handled = false;
-    emit keyDownEvent(e->key(), e->modifiers(), &handled);
-    if (handled)
-        return;
-    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
-        e->ignore();
-        QWidget::keyPressEvent(e);
-        return;
+    // Every key reaches the key-down handlers first, Tab included (which would
+    // otherwise move the focus before any key handler sees it).
+    if (e->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(e);
+        bool handled = false;
+        emit keyDownEvent(ke->key(), ke->modifiers(), &handled);
+        if (handled) {
+            e->accept();
+            return true;
+        }
     }
-    QTableView::keyPressEvent(e);
+    return QTableView::event(e);
 }
 
 void FlexGrid::scrollContentsBy(int dx, int dy)

@@ -160,6 +160,7 @@ signals:
     // Before the current cell changes; set *cancel to keep the current cell.
     void beforeRowColChange(int oldRow, int oldCol, int newRow, int newCol, bool *cancel);
     void dblClick();
+    // A key pressed while the grid has the focus (Qt key code; Tab too); set *handled to stop it there.
     void keyDownEvent(int key, Qt::KeyboardModifiers mods, bool *handled);
     void mouseDownEvent(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint &pos);
     // The pointer moved over the grid (cells, headings or head columns); MouseRow/MouseCol are up to date.
@@ -175,7 +176,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
+    bool event(QEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *e) override;
     void updateGeometries() override;

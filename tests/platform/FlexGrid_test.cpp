@@ -396,3 +396,30 @@ TEST(FlexGrid, TopRowSkipsCollapsedRows)
     g.setTopRow(5); // a hidden row cannot be the top row
     EXPECT_EQ(g.TopRow(), 20);
 }
+
+TEST(FlexGrid, KeyDownSeesTabBeforeTheFocusMoves)
+{
+    QWidget w;
+    auto *g = new FlexGrid(&w);
+    auto *other = new QLineEdit(&w);
+    other->move(0, 300);
+    w.resize(400, 400);
+    w.show();
+    QApplication::processEvents();
+    g->setFocus();
+    bool stop = true;
+    int tabs = 0;
+    QObject::connect(g, &FlexGrid::keyDownEvent, g, [&](int key, Qt::KeyboardModifiers, bool *handled) {
+        if (key == Qt::Key_Tab) {
+            ++tabs;
+            *handled = stop;
+        }
+    });
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(g, &tab);
+    EXPECT_EQ(tabs, 1);
+    QKeyEvent tab2(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    stop = false;
+    QApplication::sendEvent(g, &tab2);
+    EXPECT_EQ(tabs, 2);
+}
