@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -905,10 +906,14 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyRelease && !mUnloaded && isEnabled()) {
         auto *w = qobject_cast<QWidget *>(watched);
         auto *key = static_cast<QKeyEvent *>(event);
-        // A key event travels up the parents: act on it once.
-        static const QEvent *lastHandled = nullptr;
-        if (w && w->window() == this && !key->isAutoRepeat() && event != lastHandled) {
-            lastHandled = event;
+        // A key event travels up the parents: act on its first stop only. A
+        // later stop of the same event is an ancestor of the previous one.
+        static const QEvent *lastEvent = nullptr;
+        static QPointer<QWidget> lastStop;
+        const bool propagated = event == lastEvent && lastStop && w && w->isAncestorOf(lastStop);
+        lastEvent = event;
+        lastStop = w;
+        if (w && w->window() == this && !key->isAutoRepeat() && !propagated) {
             const int code = classicKeyCode(key->key());
             if (code)
                 Form_KeyUp(code, shiftState(key->modifiers()));

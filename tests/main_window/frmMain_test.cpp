@@ -428,6 +428,11 @@ TEST_F(MainWindow, KeyReleaseInAPanelReachesTheWindowOnce)
     QApplication::sendEvent(feedPanel(), &release);
     EXPECT_EQ(log(), QStringList({"ctlFeed.ValidFeedSelection"}));
 
+    // The same event object used again is a new key release.
+    log().clear();
+    QApplication::sendEvent(feedPanel(), &release);
+    EXPECT_EQ(log(), QStringList({"ctlFeed.ValidFeedSelection"}));
+
     log().clear();
     QKeyEvent ctrlM(QEvent::KeyRelease, Qt::Key_M, Qt::ControlModifier);
     QApplication::sendEvent(animalPanel(), &ctrlM);
