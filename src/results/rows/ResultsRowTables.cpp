@@ -485,14 +485,14 @@ struct LevelSpec
     QStringList underscores;
 };
 
-RowTable levelRow(const LevelSpec &spec)
+RowTable levelRow(const LevelSpec &def)
 {
-    RowTable t{QString::fromLatin1(spec.procedure), {{Unit::None, {}}, {spec.unit, {}}}, spec.underscores};
-    for (const char *el : spec.elements) {
+    RowTable t{QString::fromLatin1(def.procedure), {{Unit::None, {}}, {def.unit, {}}}, def.underscores};
+    for (const char *el : def.elements) {
         const QString name = QString::fromLatin1(el);
-        const qint16 lvl = spec.level;
-        const double factor = spec.intakeFactor, scale = spec.scale;
-        auto toUnit = spec.toUnit;
+        const qint16 lvl = def.level;
+        const double factor = def.intakeFactor, scale = def.scale;
+        auto toUnit = def.toUnit;
         t.groups[0].rules.push_back(ruleQ(name + QStringLiteral("Feed"), [=](const Source &s) {
             // Minerals: grams over grams of intake, then per cent.
             OptDouble intake = dmiAdj(s);
@@ -557,12 +557,12 @@ LevelSpec vitaminLevel(const char *proc, qint16 lvl)
 
 // Vitamin level amounts are IU per day in both systems and come first; the
 // per-kilogram levels follow the feed-quantity setting.
-RowTable vitaminLevelRow(const LevelSpec &spec)
+RowTable vitaminLevelRow(const LevelSpec &def)
 {
-    RowTable t{QString::fromLatin1(spec.procedure), {{Unit::None, {}}, {Unit::FeedQty, {}}}, spec.underscores};
-    for (const char *el : spec.elements) {
+    RowTable t{QString::fromLatin1(def.procedure), {{Unit::None, {}}, {Unit::FeedQty, {}}}, def.underscores};
+    for (const char *el : def.elements) {
         const QString name = QString::fromLatin1(el);
-        const qint16 lvl = spec.level;
+        const qint16 lvl = def.level;
         t.groups[0].rules.push_back(ruleQ(name, [=](const Source &s) { return Value(level(s, name, lvl)); }));
         t.groups[1].rules.push_back(ruleQ(name + QStringLiteral("Feed"), [=](const Source &s) {
             return Value(perKgToFeedUnit(s, quot(level(s, name, lvl), dmiAdj(s))));
