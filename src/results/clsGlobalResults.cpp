@@ -66,10 +66,13 @@ void clsGlobalResults::LayoutSaveGrid(const FlexGrid &grid) const
         return;
     DeleteSettingGridCols(tag);
     const QString section = sectionOf(tag);
+    QSet<QString> saved;
     for (int i = 0; i < grid.Cols(); ++i) {
         const QString key = grid.ColKey(i);
-        if (key.isEmpty() || !ResultsColumnCatalog::FindColumn(*tab, key))
+        // A key twice in the grid is stored once, at its first position.
+        if (key.isEmpty() || !ResultsColumnCatalog::FindColumn(*tab, key) || saved.contains(key))
             continue;
+        saved.insert(key);
         const bool ok = trap.step([&] {
             // Widths beyond 16 bits would not read back: keep them in range.
             const int width = std::clamp(grid.ColWidth(i), 0, 32767);
@@ -116,4 +119,15 @@ bool clsGlobalResults::LayoutIsSound(const GridSettings &settings)
             return false;
     }
     return true;
+}
+
+QString clsGlobalResults::RationFilter() const
+{
+    return mdlRegistry::GetRegValue(AppName(), QStringLiteral("Results"), QStringLiteral("Filter"),
+                                    QStringLiteral("AllSelFeed"));
+}
+
+void clsGlobalResults::setRationFilter(const QString &value) const
+{
+    mdlRegistry::SaveRegValue(AppName(), QStringLiteral("Results"), QStringLiteral("Filter"), value, mdlRegistry::REG_SZ);
 }
