@@ -787,3 +787,35 @@ TEST_F(MainWindow, PrepareHandlersFollowTheirTags)
     EXPECT_FALSE(feedPanel()->isVisible());
     EXPECT_EQ(transitions.last(), "transFeed:Ration:7:0");
 }
+
+TEST(MainWindowWithItsPanels, StartsAndRefusesAnEmptySelection)
+{
+    ruvtest::TestEnv::clearSettings();
+    ruvtest::TempFeedDb db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    clsGlobal g;
+    g.setDatabasePathAndName(db.path());
+    g.setLanguage("English");
+    g.setTransitionOnBalance("None");
+    ScriptedDialogs dialogs;
+    dialogs.defaultMsgBox(vb::vbOK);
+
+    frmMain w; // the panels of the program, through the factory
+    w.Display();
+    ASSERT_NE(w.ctlAnimal(), nullptr);
+    ASSERT_NE(w.ctlFeed(), nullptr);
+    ASSERT_NE(w.ctlResults(), nullptr);
+    EXPECT_EQ(w.transFeed()->currentWidget(), w.ctlFeed()->widget());
+    EXPECT_FALSE(w.ctlResults()->widget()->isVisible());
+
+    // Nothing chosen: the feed selection says why, and the window stays as it was.
+    w.Form_KeyUp(123, 0);
+    EXPECT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(w.Mode(), "Select");
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    w.setTag("UnloadFromAbort");
+    w.close();
+    EXPECT_TRUE(w.IsUnloaded());
+}
