@@ -2,7 +2,9 @@
 
 #include "main_window/IExpert.h"
 #include "main_window/StandInPanels.h"
+#include "panels/animal/ctlNRCSheep.h"
 #include "panels/feed_selection/ctlFeedSelect.h"
+#include "results/ctlNRCGridRation.h"
 
 namespace mdlPanelFactory {
 
@@ -31,7 +33,7 @@ IAnimalPanel *CreateAnimalPanel(QWidget *parent)
 {
     if (creators().animal)
         return creators().animal(parent);
-    return new StandInAnimalPanel(parent);
+    return new ctlNRCSheep(parent);
 }
 
 IFeedSelectPanel *CreateFeedSelectPanel(QWidget *parent)
@@ -45,7 +47,7 @@ IResultsPanel *CreateResultsPanel(QWidget *parent)
 {
     if (creators().results)
         return creators().results(parent);
-    return new StandInResultsPanel(parent);
+    return new ctlNRCGridRation(parent);
 }
 
 std::unique_ptr<IFeedLibrary> CreateFeedLibrary()

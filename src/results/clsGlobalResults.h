@@ -36,6 +36,10 @@ public:
     // Deletes the stored layout of a tab; never fails.
     void DeleteSettingGridCols(const QString &sGrid) const;
 
+    // The selected ration filter key, value Filter of section Results; default "AllSelFeed".
+    QString RationFilter() const;
+    void setRationFilter(const QString &value) const;
+
     // Whether a settings collection can be laid out as it stands: four fields
     // each, whole 16-bit index and width, width not negative, the positions
     // 0 to n-1 each once, "Tree" at 0 and "Desc" at 1, each text's key its
