@@ -8,6 +8,7 @@
 #include "foundation/IProgress.h"
 #include "platform/FlexGrid.h"
 #include "results/ResultsGridLayout.h"
+#include "results/ctlNRCGridRation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,6 +113,37 @@ TEST_F(RealBalanceRows, SixTabsAfterABalance)
         // A ration of three floating feeds meets the energy requirement.
         if (kv.second->FltFeeds()->Count() == 3)
             EXPECT_NEAR(num(energyTab, supply + 2, "EM").value_or(99), 0, 0.01);
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+
+    // The same rations through the results panel: its six grids get the same blocks.
+    {
+        ctlNRCGridRation panel;
+        panel.setProgressFactory([] { return std::make_unique<NullProgress>(); });
+        panel.resize(1200, 700);
+        panel.setRations(rations);
+        panel.FilterRationsBackup();
+        panel.DisplayRations();
+        const auto shown = panel.FilteredRations();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->Count(), rations->Count());
+        for (int t = 1; t <= 6; ++t) {
+            FlexGrid *pg = panel.gridResult(t);
+            ASSERT_NE(pg, nullptr);
+            EXPECT_EQ(pg->Rows(), grids[0]->Rows()) << t;
+            for (int r = 0; r < pg->Rows(); ++r)
+                for (int c = 0; c < pg->Cols(); ++c)
+                    ASSERT_EQ(pg->TextMatrix(r, c), grids[size_t(t - 1)]->TextMatrix(r, c)) << t << " " << r << " " << c;
+        }
+        const QString panelDir = qEnvironmentVariable("RUVANTA_SCREENSHOT_DIR");
+        if (!panelDir.isEmpty()) {
+            panel.show();
+            for (int t = 0; t < 6; ++t) {
+                panel.tabRation()->setCurrentIndex(t);
+                QApplication::processEvents();
+                panel.grab().save(QDir(panelDir).filePath(QStringLiteral("panel-%1.png").arg(t + 1)));
+            }
+        }
     }
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
 
