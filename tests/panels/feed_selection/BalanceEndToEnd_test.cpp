@@ -14,6 +14,7 @@
 #include "panels/animal/ctlNRCSheep.h"
 #include "panels/feed_selection/FixQtySpin.h"
 #include "platform/ToolBarSet.h"
+#include "results/clsGlobalResults.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -58,6 +59,9 @@ protected:
         g.setAnimalID("Ewe");
         g.setStageID("Maint");
         g.setTransitionOnBalance("None");
+        // The results panel then shows every candidate of the engine.
+        g.setDeactivateBoundaries(1);
+        clsGlobalResults().setRationFilter("All");
         mdlPanelFactory::setAnimalPanelCreator([](QWidget *parent) -> IAnimalPanel * { return new AnimalHost(parent); });
     }
     void TearDown() override
