@@ -110,6 +110,13 @@ ctlNRCGridRation::~ctlNRCGridRation()
     // Termination saves once more (the main window saved just before).
     ErrorTrap trap(kModule, QStringLiteral("UserControl_Terminate"));
     trap.step([&] { SaveSettings(); });
+    // The controls outlive this body (their parent deletes them): none may
+    // call back into a panel that is going.
+    m_tabRation->disconnect(this);
+    m_cboFilters->disconnect(this);
+    m_cmdBoundaries->disconnect(this);
+    for (FlexGrid *g : m_grids)
+        g->disconnect(this);
     trap.step([&] {
         m_feedLibrary.reset();
         m_graphic.reset();
