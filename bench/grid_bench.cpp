@@ -35,7 +35,7 @@ qint64 residentBytes()
 
 // One ration block as the row writers lay it out: a bold heading node, feed
 // rows with row data and a picture, supply, requirement, min/max and difference rows.
-void fillGrid(FlexGrid &g, int rations, int rowsPerRation, int cols, const QPixmap &pic)
+void fillGrid(FlexGrid &g, int rations, int rowsPerRation, int cols, const QPixmap &pic, bool byKey = false)
 {
     g.setRedraw(false);
     g.setCols(cols);
@@ -62,6 +62,9 @@ void fillGrid(FlexGrid &g, int rations, int rowsPerRation, int cols, const QPixm
         return t;
     }();
     int next = 0;
+    QStringList keys;
+    for (int c = 0; c < cols; ++c)
+        keys << QStringLiteral("K%1").arg(c);
     for (int n = 1; n <= rations; ++n) {
         for (int k = 0; k < rowsPerRation; ++k) {
             const int r = g.AddItem();
@@ -77,8 +80,9 @@ void fillGrid(FlexGrid &g, int rations, int rowsPerRation, int cols, const QPixm
                 g.setRowData(r, QStringLiteral("%1|Forage|User").arg(k));
                 g.setCellPicture(r, 1, pic);
             }
+            // The row writers address every cell by its column key.
             for (int c = 2; c < cols; ++c) {
-                g.setTextMatrix(r, c, texts[next]);
+                g.setTextMatrix(r, byKey ? g.ColIndex(keys[c]) : c, texts[next]);
                 next = next + 1 == texts.size() ? 0 : next + 1;
             }
             if (k == 4)
@@ -94,6 +98,7 @@ void BM_FillResultsGrid(benchmark::State &state)
 {
     app();
     const int rations = int(state.range(0));
+    const bool byKey = state.range(1) != 0;
     QPixmap pic(16, 16);
     pic.fill(Qt::darkGreen);
     qint64 heldBytes = 0;
@@ -102,7 +107,7 @@ void BM_FillResultsGrid(benchmark::State &state)
         const qint64 before = residentBytes();
         auto g = std::make_unique<FlexGrid>();
         g->resize(1200, 800);
-        fillGrid(*g, rations, 9, 82, pic);
+        fillGrid(*g, rations, 9, 82, pic, byKey);
         benchmark::DoNotOptimize(g->Rows());
         heldBytes = std::max(heldBytes, residentBytes() - before);
         modelBytes = g->gridModel()->approximateBytes();
@@ -115,7 +120,13 @@ void BM_FillResultsGrid(benchmark::State &state)
     state.counters["resident_MB"] = double(heldBytes) / (1024.0 * 1024.0);
     state.counters["model_MB"] = double(modelBytes) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_FillResultsGrid)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Second argument 1: every cell found through its column key, as the row writers do.
+BENCHMARK(BM_FillResultsGrid)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Painting the visible part of a full grid: only the cells on screen are formatted.
 void BM_PaintFullGrid(benchmark::State &state)

@@ -264,11 +264,13 @@ void FlexGridModel::setCols(int n)
         }
         m_freeIds.push_back(id);
         m_cols.pop_back();
+        m_keyIndex.clear();
     }
     while (cols() < n) {
         FlexColumnInfo ci;
         ci.id = newColumnId();
         m_cols.push_back(ci);
+        m_keyIndex.clear();
     }
     rowsShapeChanged();
 }
@@ -348,6 +350,7 @@ void FlexGridModel::moveColumn(int from, int to)
     FlexColumnInfo ci = m_cols[size_t(from)];
     m_cols.erase(m_cols.begin() + from);
     m_cols.insert(m_cols.begin() + to, ci);
+    m_keyIndex.clear();
     rowsShapeChanged();
 }
 
@@ -495,18 +498,25 @@ QString FlexGridModel::colKey(int col) const
 
 void FlexGridModel::setColKey(int col, const QString &key)
 {
-    if (col >= 0 && col < cols())
-        m_cols[size_t(col)].key = key;
+    if (col < 0 || col >= cols())
+        return;
+    m_cols[size_t(col)].key = key;
+    m_keyIndex.clear();
 }
 
 int FlexGridModel::colIndex(const QString &key) const
 {
     if (key.isEmpty())
         return -1;
-    for (size_t i = 0; i < m_cols.size(); ++i)
-        if (m_cols[i].key == key)
-            return int(i);
-    return -1;
+    // The row writers look a key up for every cell: keep a map, rebuilt after any change of keys.
+    if (m_keyIndex.isEmpty()) {
+        for (int i = int(m_cols.size()) - 1; i >= 0; --i)
+            if (!m_cols[size_t(i)].key.isEmpty())
+                m_keyIndex.insert(m_cols[size_t(i)].key, i);
+        if (m_keyIndex.isEmpty())
+            return -1;
+    }
+    return m_keyIndex.value(key, -1);
 }
 
 int FlexGridModel::colWidth(int col) const

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QPixmap>
 #include <QString>
 #include <QVector>
@@ -211,4 +212,5 @@ private:
     int m_mergeMode = 0;
     bool m_anyNode = false;
     size_t m_lastStyle = 0;
+    mutable QHash<QString, int> m_keyIndex;   // key -> first position; empty = to rebuild
 };
