@@ -37,10 +37,12 @@ inline bool fallsShort(const OptDouble &supply, const OptDouble &requirement)
 
 void appendKeyPart(QString &key, const QString &feedType, const char *role, qint32 feedID)
 {
+    char id[16];
+    const auto end = std::to_chars(id, id + sizeof id, feedID).ptr;
     key += feedType;
     key += QLatin1Char('-');
     key += QLatin1String(role);
-    key += QString::number(feedID);
+    key += QLatin1String(id, end);
     key += QLatin1Char('|');
 }
 
