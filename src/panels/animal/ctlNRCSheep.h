@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "main_window/IAnimalPanel.h"
+
 
 #include <array>
 #include <memory>
@@ -20,7 +22,7 @@ class QLabel;
 // The requirement record is shared with the main window, the balancing engine
 // and the candidate rations: the panel never copies it, every pick writes
 // into it in place.
-class ctlNRCSheep : public QWidget
+class ctlNRCSheep : public QWidget, public IAnimalPanel
 {
     Q_OBJECT
 public:
@@ -28,19 +30,19 @@ public:
     ~ctlNRCSheep();
 
     // The held requirement record (the object itself) / hold another one.
-    QWidget *widget() { return this; }
+    QWidget *widget() override { return this; }
 
     // The held requirement record (the object itself) / hold another one.
-    std::shared_ptr<clsNRCSheep> Animal() const;
-    void setAnimal(std::shared_ptr<clsNRCSheep> animal);
+    std::shared_ptr<clsNRCSheep> Animal() const override;
+    void setAnimal(std::shared_ptr<clsNRCSheep> animal) override;
     // Rebuilds the pickers from the held record's ids, loads it, refreshes the display.
-    void LoadAnimal();
+    void LoadAnimal() override;
 
     // Option changes, forwarded by the main window once the setting is stored.
-    void HandleRefreshNutrientQtyUnitSys();
-    void HandleRefreshFeedQtyUnitSys();
-    void HandleRefreshAnimalWeightUnitSys();
-    void HandleRefreshLanguage();
+    void HandleRefreshNutrientQtyUnitSys() override;
+    void HandleRefreshFeedQtyUnitSys() override;
+    void HandleRefreshAnimalWeightUnitSys() override;
+    void HandleRefreshLanguage() override;
 
     // Left edge (twips) of the requirement grid's box for a panel of the given
     // inner width: right-aligned on a wide panel, at a fixed place otherwise.
