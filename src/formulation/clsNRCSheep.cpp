@@ -313,6 +313,8 @@ void clsNRCSheep::Load()
             count = rs.RecordCount();
         }))
         return;
+    if (rs.isNull())
+        return;  // the failure was ignored: nothing was read, so nothing changes
     if (count == 0) {
         // Another animal's values must not pass for this one's.
         m_loaded = false;
