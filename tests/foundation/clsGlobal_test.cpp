@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -336,6 +337,21 @@ TEST_F(FormPositionTest, SaveWritesWholeTwipsAndSkipsAMinimisedWindow)
     EXPECT_EQ(again.height(), 200);
     EXPECT_EQ(again.x(), 30);
     EXPECT_EQ(again.y(), 45);
+}
+
+TEST_F(FormPositionTest, AMaximisedWindowStoresItsMaximisedBounds)
+{
+    QWidget w;
+    w.setObjectName("frmFeedLibrary");
+    w.resize(200, 150);
+    w.showMaximized();
+    QCoreApplication::processEvents();
+    if (w.width() <= 200)
+        GTEST_SKIP() << "this platform does not maximise windows";
+    clsGlobal().SaveFormPosition(&w);
+    const QScreen *sc = Twips::ScreenOf(&w);
+    EXPECT_EQ(stored("FormPositions/frmFeedLibrary/Width"), QString::number(Twips::FromPixelsX(w.width(), sc)));
+    EXPECT_EQ(stored("FormPositions/frmFeedLibrary/Height"), QString::number(Twips::FromPixelsY(w.height(), sc)));
 }
 
 TEST_F(FormPositionTest, AMissingWindowIsReportedAsAFailure)
