@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -222,6 +223,11 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 
     // The window sees key releases before its controls do.
     qApp->installEventFilter(this);
+
+    // F1 opens the help at the window's context.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this,
+            [this] { mdlHelp::ShowHelpContext(this, property("HelpContextID").toInt()); });
 }
 
 frmMain::~frmMain()
@@ -666,6 +672,10 @@ bool frmMain::BalanceRation()
         if (rations && rations->Count() > 0) {
             RefreshResults(rations);
             shown = true;
+        } else if (RationIsOpen()) {
+            // An opened ration that balances into nothing must not leave the
+            // previous results on show under the file's name.
+            RefreshResults(std::make_shared<RationDictionary>());
         }
     });
     return shown;
