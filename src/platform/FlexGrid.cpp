@@ -431,6 +431,19 @@ FlexGrid::FlexGrid(QWidget *parent)
             applyRowToView(r);
     });
     connect(m_model, &FlexGridModel::outlineChanged, this, [this](int row) { applyOutlineFrom(row); });
+    // While drawing is off nothing is painted; turning it on paints once.
+    connect(m_model, &FlexGridModel::redrawChanged, this, [this](bool on) {
+        viewport()->setUpdatesEnabled(on);
+        m_hHeader->viewport()->setUpdatesEnabled(on);
+        m_vHeader->viewport()->setUpdatesEnabled(on);
+        m_corner->setUpdatesEnabled(on);
+        if (on) {
+            viewport()->update();
+            m_hHeader->viewport()->update();
+            m_vHeader->viewport()->update();
+            m_corner->update();
+        }
+    });
     connect(m_hHeader, &QHeaderView::sectionMoved, this, &FlexGrid::headerSectionMoved);
     connect(m_hHeader, &QHeaderView::sectionResized, this, &FlexGrid::onSectionResized);
     syncFromModel();

@@ -785,6 +785,7 @@ void FlexGridModel::setRedraw(bool on)
     if (on == m_redraw)
         return;
     m_redraw = on;
+    emit redrawChanged(on);
     if (on && m_dirtyWhileOff) {
         m_dirtyWhileOff = false;
         beginResetModel();

@@ -164,6 +164,7 @@ public:
 signals:
     void shapeChanged();          // rows or columns added, removed, moved, hidden or resized
     void outlineChanged(int row); // a node collapsed or expanded
+    void redrawChanged(bool on);
 
 private:
     struct CellRef {
