@@ -367,16 +367,31 @@ protected:
     }
     void mousePressEvent(QMouseEvent *e) override
     {
-        const QPoint gp = mapTo(m_grid, e->position().toPoint());
+        const QPoint p = e->position().toPoint();
+        // The right edge of a head column's heading can be dragged to resize the column.
+        if (e->button() == Qt::LeftButton && (m_resizeCol = edgeAt(p.x())) >= 0) {
+            m_resizeFrom = p.x() - m_grid->colWidthPx(m_resizeCol);
+            return;
+        }
+        const QPoint gp = mapTo(m_grid, p);
         m_grid->notePointer(gp);
         emit m_grid->mouseDownEvent(e->button(), e->modifiers(), gp);
     }
     void mouseMoveEvent(QMouseEvent *e) override
     {
-        const QPoint gp = mapTo(m_grid, e->position().toPoint());
+        const QPoint p = e->position().toPoint();
+        if (m_resizeCol >= 0 && (e->buttons() & Qt::LeftButton)) {
+            const int px = std::max(4, p.x() - m_resizeFrom);
+            m_grid->setColWidth(m_resizeCol, FlexGrid::pixelsToTwips(px));
+            m_grid->syncFromModel();
+            return;
+        }
+        setCursor(edgeAt(p.x()) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+        const QPoint gp = mapTo(m_grid, p);
         m_grid->notePointer(gp);
         emit m_grid->mouseMoveEvent(e->buttons(), e->modifiers(), gp);
     }
+    void mouseReleaseEvent(QMouseEvent *) override { m_resizeCol = -1; }
     bool event(QEvent *e) override
     {
         if (e->type() == QEvent::ToolTip) {
@@ -390,7 +405,24 @@ protected:
     }
 
 private:
+    // The head column whose right edge is within 3 pixels of x, or -1.
+    int edgeAt(int x) const
+    {
+        const FlexGridModel *m = m_grid->gridModel();
+        int right = 0;
+        for (int c = 0; c < m->fixedCols() && c < m->cols(); ++c) {
+            if (m->colHidden(c))
+                continue;
+            right += m_grid->colWidthPx(c);
+            if (std::abs(x - right) <= 3)
+                return c;
+        }
+        return -1;
+    }
+
     FlexGrid *m_grid;
+    int m_resizeCol = -1;
+    int m_resizeFrom = 0;
 };
 
 // ---------------------------------------------------------------- grid

@@ -423,3 +423,25 @@ TEST(FlexGrid, KeyDownSeesTabBeforeTheFocusMoves)
     QApplication::sendEvent(g, &tab2);
     EXPECT_EQ(tabs, 2);
 }
+
+TEST(FlexGrid, HeadColumnResizedByDraggingItsHeadingEdge)
+{
+    FlexGrid g;
+    shapeResults(g, {"Tree", "Desc", "A"});
+    g.resize(800, 300);
+    g.show();
+    QApplication::processEvents();
+    // The corner holds the headings of the head columns.
+    QWidget *corner = g.childAt(QPoint(g.frameWidth() + 5, g.frameWidth() + 5));
+    ASSERT_NE(corner, nullptr);
+    const int edge = FlexGrid::twipsToPixels(3000);
+    auto send = [&](QEvent::Type t, int x, Qt::MouseButtons b) {
+        QMouseEvent e(t, QPointF(x, 5), corner->mapToGlobal(QPointF(x, 5)), Qt::LeftButton, b, Qt::NoModifier);
+        QApplication::sendEvent(corner, &e);
+    };
+    send(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    send(QEvent::MouseMove, edge + 20, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, edge + 20, Qt::NoButton);
+    EXPECT_EQ(g.ColWidth(0), FlexGrid::pixelsToTwips(edge + 20));
+    EXPECT_EQ(g.ColWidth(1), 3000);
+}
