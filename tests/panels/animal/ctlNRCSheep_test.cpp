@@ -391,6 +391,12 @@ TEST_F(AnimalPanelTest, AHandedInRecordIsHeldItselfAndIdsOutsideTheListsFallBack
     auto held = p->Animal();
     pick(*p, "cboAnimal", "Ewe");
     EXPECT_EQ(held->AnimalID(), "Ewe");
+
+    // Handing in no record leaves the panel with the one it holds.
+    p->setAnimal(nullptr);
+    EXPECT_EQ(p->Animal(), held);
+    p->LoadAnimal();
+    EXPECT_EQ(ids(*held), (QStringList{"Ewe", "Maint", "W50"}));
 }
 
 TEST_F(AnimalPanelTest, WeightUnitSwitchRelabelsTheWeightsAndKeepsThePick)
