@@ -12,6 +12,7 @@
 #include "foundation/clsGlobal.h"
 #include "foundation/mdlRegistry.h"
 #include "main_window/IFeedLibrary.h"
+#include "main_window/IMainWindow.h"
 #include "main_window/mdlPanelFactory.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
@@ -82,6 +83,16 @@ public:
 
 private:
     std::shared_ptr<LibraryLog> m_log;
+};
+
+// Stands in for the main window that holds the panel, with a ration file open.
+class HostWindow : public QWidget, public IMainWindow
+{
+public:
+    bool RationIsOpen() const override { return true; }
+    QString OpenRationName() const override { return "Spring.rvr"; }
+    void HandleRefreshFeed(const QString &, const QString &, const QString &, const QString &) override {}
+    void HandleRefreshOptions(const QString &) override {}
 };
 
 using namespace formtest;
@@ -493,4 +504,30 @@ TEST_F(ResultsPanel, GrabFocusOnlyWhenTheTabStripCanTakeIt)
     panel->GrabFocus();
     EXPECT_EQ(panel->gridResult(3)->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(panel->gridResult(2)->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(ResultsPanel, DoubleClickTellsTheFeedLibraryAboutTheOpenRationFile)
+{
+    auto log = std::make_shared<LibraryLog>();
+    int created = 0;
+    mdlPanelFactory::setFeedLibraryCreator([log, &created] {
+        ++created;
+        return std::make_unique<RecordingFeedLibrary>(log);
+    });
+    HostWindow host;
+    panel->setParent(&host);
+    panel->setRations(balanced(1));
+    panel->DisplayRations();
+    FlexGrid &grid = *panel->gridResult(1);
+    grid.setRow(3);  // the ration's one feed
+    ASSERT_FALSE(grid.RowData(3).isEmpty());
+    panel->gridResult_DblClick(1);
+    EXPECT_EQ(log->displays, 1);
+    EXPECT_TRUE(log->rationOpen);
+    EXPECT_EQ(log->rationName, "Spring.rvr");
+    // The launcher is kept for the next double-click.
+    panel->gridResult_DblClick(1);
+    EXPECT_EQ(log->displays, 2);
+    EXPECT_EQ(created, 1);
+    panel.reset();  // before the host that holds it
 }
