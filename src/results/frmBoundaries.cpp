@@ -1,6 +1,7 @@
 #include "results/frmBoundaries.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -219,6 +220,10 @@ void frmBoundaries::GetLabels()
         }
         m_chkDeactivate->setText(QString::fromUtf8(language == QLatin1String("English") ? kDeactivateEnglish
                                                                                           : kDeactivateFrench));
+        // The box stays where it is; a longer caption grows to the left.
+        const int right = tw(3645 + 2490);
+        const int width = std::max(tw(2490), m_chkDeactivate->sizeHint().width());
+        m_chkDeactivate->setGeometry(right - width, m_chkDeactivate->y(), width, m_chkDeactivate->height());
         m_cmdAction[RestoreDefaultsButton]->setText(t(7));
         m_cmdAction[OkButton]->setText(t(8));
         m_cmdAction[CancelButton]->setText(t(9));

@@ -96,6 +96,10 @@ TEST_F(Boundaries, FirstUseShowsAndStoresTheDefaults)
     EXPECT_FALSE(f->cmdAction(frmBoundaries::ApplyButton)->isEnabled());
     for (const char *n : kNames)
         EXPECT_TRUE(stored(n)) << n;
+    // The window, for a look.
+    const QString shot = qEnvironmentVariable("RUVANTA_SCREENSHOT_BOUNDARIES");
+    if (!shot.isEmpty())
+        f->grab().save(shot);
 }
 
 TEST_F(Boundaries, MaximumBelowMinimumIsRefusedOnlyOnAnAppliedRow)
