@@ -117,6 +117,27 @@ public:
     // Puts a ration's feeds into the feed selection panel's dictionaries.
     virtual void RefreshFeed(const FeedFixDictionaryPtr &fixFeeds, const FeedFixDictionaryPtr &fltFeeds);
 
+    // What the file dialog gives back when nothing was chosen.
+    static constexpr qint16 DialogCancelled = 32755;
+    // "ShowOpen" or "ShowSave": 0 with the chosen file's name (no folder),
+    // or DialogCancelled with an empty name. The chosen folder becomes the
+    // remembered ration folder, where ration names are resolved.
+    qint16 ShowRationFileDialog(const QString &sMode, QString &sFileName, const QString &sDefaultName);
+    // Writes the ration's file; true when the whole file was written.
+    bool RationWrite(clsRationSheep &ration);
+    // Reads the ration's file into it; false (nothing changed) when the file
+    // was refused or could not be read.
+    bool RationRead(clsRationSheep &ration);
+    // The file of a ration name: the name in the remembered ration folder.
+    QString RationPath(const QString &sRationName) const;
+    // Copies the ration's feeds into the feed tables as temporary "Ration" rows.
+    void AddRationFeedToDatabase(clsRationSheep &ration);
+    // Takes the change signature of an opened or saved ration.
+    void RationBackUpOriginal(const clsRationSheep &ration);
+    QString RationSignature() const { return mRationSignature; }
+    // "<animal>-<stage> (yy-mm-dd)" in the current language.
+    QString GetDefaultRationName(const clsRationSheep &ration) const;
+
 signals:
     // After each transition's prepare step: container ("transAnimal" or
     // "transFeed"), the kind of tag ("Display", "Select", "Ration", "Animal"

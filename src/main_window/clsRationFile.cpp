@@ -1,0 +1,164 @@
+#include "main_window/clsRationFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "feeds/clsFeedSheep.h"
+#include "formulation/clsNRCSheep.h"
+#include "formulation/clsRationSheep.h"
+#include "foundation/Failure.h"
+#include "foundation/clsDataProvider.h"
+#include "foundation/clsGlobal.h"
+
+using mdlRationFile::Content;
+using mdlRationFile::Feed;
+
+namespace {
+
+const QString kModule = QStringLiteral("clsRationFile");
+
+Feed feedOf(const clsFeedSheep &f, bool fixed, const QString &language)
+{
+    Feed out;
+    out.fixed = fixed;
+    out.feedType = f.FeedType();
+    out.name = f.Descs(language);
+    out.qtyDM = f.QtyDM();
+    out.propIntake = f.PropIntake();
+    out.dmPerc = f.DMPerc();
+    out.refusal = f.Refusal();
+    out.cost = f.Cost();
+    for (int i = 0; i < FeedNutrientCount; ++i)
+        out.nutrients[size_t(i)] = f.Nutrient(FeedNutrient(i));
+    out.memo = f.Memo().value_or(QString());
+    return out;
+}
+
+} // namespace
+
+Content clsRationFile::FromRation(const clsRationSheep &ration, const clsGlobal &global)
+{
+    Content c;
+    const auto animal = ration.Animal();
+    if (animal) {
+        c.animalID = animal->AnimalID();
+        c.stageID = animal->StageID();
+        c.weightID = animal->WeightID();
+    }
+    c.adjusterDMI = global.Adjuster(QStringLiteral("DMI"), c.animalID, c.stageID);
+    c.adjusterE = global.Adjuster(QStringLiteral("E"), c.animalID, c.stageID);
+    c.adjusterP = global.Adjuster(QStringLiteral("P"), c.animalID, c.stageID);
+    const QString language = global.Language();
+    for (const auto &kv : *ration.FixFeeds())
+        if (kv.second)
+            c.feeds.push_back(feedOf(*kv.second, true, language));
+    for (const auto &kv : *ration.FltFeeds())
+        if (kv.second)
+            c.feeds.push_back(feedOf(*kv.second, false, language));
+    return c;
+}
+
+void clsRationFile::ToRation(const Content &content, clsRationSheep &ration)
+{
+    auto animal = std::make_shared<clsNRCSheep>();
+    animal->setAnimalID(content.animalID);
+    animal->setStageID(content.stageID);
+    animal->setWeightID(content.weightID);
+    auto fix = std::make_shared<clsRationSheep::FeedDict>();
+    auto flt = std::make_shared<clsRationSheep::FeedDict>();
+    for (const Feed &f : content.feeds) {
+        auto feed = std::make_shared<clsFeedSheep>();
+        feed->setFeedID(0);
+        feed->setFilter(QStringLiteral("Ration"));
+        feed->setFeedType(f.feedType);
+        feed->setDescs(QStringLiteral("French"), f.name);
+        feed->setDescs(QStringLiteral("English"), f.name);
+        feed->setQtyDM(f.qtyDM);
+        feed->setPropIntake(f.propIntake);
+        feed->setDMPerc(f.dmPerc);
+        feed->setRefusal(f.refusal);
+        feed->setCost(f.cost);
+        for (int i = 0; i < FeedNutrientCount; ++i)
+            feed->setNutrient(FeedNutrient(i), f.nutrients[size_t(i)]);
+        feed->setMemo(f.memo);
+        (f.fixed ? fix : flt)->Set(f.feedType, std::move(feed));
+    }
+    ration.setAnimal(animal);
+    ration.setFixFeeds(fix);
+    ration.setFltFeeds(flt);
+}
+
+void clsRationFile::StoreAdjusters(const Content &content, clsGlobal &global)
+{
+    global.setAdjuster(QStringLiteral("DMI"), content.animalID, content.stageID, content.adjusterDMI);
+    global.setAdjuster(QStringLiteral("E"), content.animalID, content.stageID, content.adjusterE);
+    global.setAdjuster(QStringLiteral("P"), content.animalID, content.stageID, content.adjusterP);
+}
+
+bool clsRationFile::RequirementKnown(const QString &animalID, const QString &stageID, const QString &weightID)
+{
+    clsDataProvider provider;
+    RowSet rs = provider.GetRecordset(
+        QStringLiteral("SELECT COUNT(*) AS N FROM Static_NRC_Req"
+                       " WHERE AnimalID = ? AND StageID = ? AND WeightID = ?"),
+        clsDataProvider::adOpenForwardOnly, true, {animalID, stageID, weightID});
+    provider.DiscardCNX();
+    if (rs.isNull())
+        throw Failure(3704, QStringLiteral("The requirement table could not be read."), kModule);
+    return rs.Integer(QStringLiteral("N")) > 0;
+}
+
+QByteArray clsRationFile::ReadBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(53, QStringLiteral("The ration file %1 could not be opened: %2").arg(path, file.errorString()),
+                      kModule);
+    // A ration file is a few kilobytes; anything far larger is no ration file.
+    constexpr qint64 kMaxSize = 16 * 1024 * 1024;
+    if (file.size() > kMaxSize)
+        throw Failure(7, QStringLiteral("The ration file %1 is too large.").arg(path), kModule);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Failure(57, QStringLiteral("The ration file %1 could not be read: %2").arg(path, file.errorString()),
+                      kModule);
+    return bytes;
+}
+
+void clsRationFile::WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Failure(75, QStringLiteral("The ration file %1 could not be created: %2").arg(path, file.errorString()),
+                      kModule);
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        throw Failure(57, QStringLiteral("The ration file %1 could not be written: %2").arg(path, why), kModule);
+    }
+    if (!file.commit())
+        throw Failure(57, QStringLiteral("The ration file %1 could not be written: %2").arg(path, file.errorString()),
+                      kModule);
+}
+
+mdlRationFile::ReadResult clsRationFile::Read(const QString &path, clsRationSheep &ration, clsGlobal &global)
+{
+    const QByteArray bytes = ReadBytes(path);
+    mdlRationFile::ReadResult result = mdlRationFile::Parse(bytes, &clsRationFile::RequirementKnown);
+    if (!result.ok())
+        return result;
+    StoreAdjusters(result.content, global);
+    ToRation(result.content, ration);
+    return result;
+}
+
+void clsRationFile::Write(const QString &path, clsRationSheep &ration, const clsGlobal &global)
+{
+    WriteBytes(path, mdlRationFile::Format(FromRation(ration, global)));
+    for (const auto *dict : {&ration.FixFeeds(), &ration.FltFeeds()})
+        for (const auto &kv : **dict)
+            if (kv.second) {
+                kv.second->setFeedID(0);
+                kv.second->setFilter(QStringLiteral("Ration"));
+            }
+}

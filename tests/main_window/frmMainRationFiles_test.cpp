@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+#include "feeds/clsFeedSheep.h"
+#include "formulation/clsNRCSheep.h"
+#include "formulation/clsRationSheep.h"
+#include "foundation/clsGlobal.h"
+#include "main_window/frmMain.h"
+#include "main_window/mdlRationFile.h"
+#include "platform/Cp1252.h"
+#include "platform/ToolBarSet.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFeedDb.h"
+#include "support/TestEnv.h"
+#include "MainWindowDoubles.h"
+
+using ruvtest::ScriptedDialogs;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+std::shared_ptr<clsFeedSheep> feed(qint32 id, const QString &type, const QString &name, double qtyDM)
+{
+    auto f = std::make_shared<clsFeedSheep>();
+    f->setFeedID(id);
+    f->setFilter("Default");
+    f->setFeedType(type);
+    f->setDescs("English", name);
+    f->setDescs("French", name + " fr");
+    f->setEM(2.4);
+    f->setCP(14);
+    f->setDMPerc(90);
+    f->setQtyDM(qtyDM);
+    f->setMemo(QStringLiteral("line one\nline two"));
+    return f;
+}
+
+class RationFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ruvtest::TestEnv::clearSettings();
+        ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+        ASSERT_TRUE(folder.isValid());
+        clsGlobal g;
+        g.setDatabasePathAndName(db.path());
+        g.setLanguage("English");
+        g.setUnitFeedQty("Metric");
+        g.setTransitionOnBalance("None");
+        g.setTransitionOnFileOp("None");
+        g.setFilePath(folder.path());
+        db.exec("DELETE FROM Static_NRC_Req WHERE AnimalID='Test'");
+        db.exec("INSERT INTO Static_NRC_Req (AnimalID, StageID, WeightID, DMI, ADG, DE, EM, CP, Ca, P, VitA, VitE)"
+                " VALUES ('Test', 'Maint', 'W50', 1.0, 10, 2.4, 2.0, 95, 2.0, 1.8, 2350, 15)");
+        window = std::make_unique<frmMain>();
+        window->Display();
+        animal = std::make_shared<clsNRCSheep>();
+        animal->setAnimalID("Test");
+        animal->setStageID("Maint");
+        animal->setWeightID("W50");
+        animal->Load();
+        animalPanel()->animal = animal;
+        log().clear();
+    }
+
+    void TearDown() override
+    {
+        if (window && !window->IsUnloaded()) {
+            window->setTag("UnloadFromAbort");
+            window->close();
+        }
+        window.reset();
+    }
+
+    QStringList &log() { return *doubles.log; }
+    mwtest::AnimalPanel *animalPanel() { return dynamic_cast<mwtest::AnimalPanel *>(window->ctlAnimal()); }
+    mwtest::ResultsPanel *resultsPanel() { return dynamic_cast<mwtest::ResultsPanel *>(window->ctlResults()); }
+    void click(const char *id) { window->ToolClick(window->Toolbar()->Tool(id)); }
+    QString path(const QString &name) const { return QDir(folder.path()).filePath(name); }
+
+    // One candidate shown in the results: a fixed mineral and a floating hay.
+    std::shared_ptr<clsRationSheep> showOneCandidate()
+    {
+        auto r = std::make_shared<clsRationSheep>();
+        r->setAnimal(animal);
+        r->FixFeeds()->Add("Mineral", feed(11, "Mineral", "Salt", 0.02));
+        r->FltFeeds()->Add("Forage", feed(12, "Forage", "Hay", 1.0));
+        auto set = std::make_shared<RationDictionary>();
+        set->Add("1", r);
+        resultsPanel()->rations = set;
+        return r;
+    }
+
+    qint64 count(const QString &sql) const { return db.scalar(sql).toLongLong(); }
+    qint64 rationRows() const { return count("SELECT COUNT(*) FROM tbFeedNRC WHERE Filter = 'Ration'"); }
+    qint64 orphanNames() const
+    {
+        return count("SELECT COUNT(*) FROM tbFeedDescNRC WHERE FeedID NOT IN (SELECT FeedID FROM tbFeedNRC)");
+    }
+
+    void writeFile(const QString &name, const QStringList &lines)
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Cp1252::encode(lines.join("\r\n") + "\r\n"));
+    }
+    // A good file of the test animal with one floating hay.
+    static QStringList goodLines()
+    {
+        const QString sep(61, QLatin1Char('*'));
+        QStringList l = {"File format version = 1", "Test", "Maint", "W50", "90", "100", "110", sep,
+                         "Flt", "Forage", "Foin sec", "1", "1", "88*5", "0", "0*1"};
+        for (int i = 0; i < 30; ++i)
+            l << (i == 2 ? "2*2" : i == 6 ? "12" : "");
+        l << "a*b" << sep << "EOF";
+        return l;
+    }
+
+    ruvtest::TempFeedDb db;
+    QTemporaryDir folder;
+    mwtest::InstalledDoubles doubles;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<frmMain> window;
+    std::shared_ptr<clsNRCSheep> animal;
+};
+
+} // namespace
+
+TEST_F(RationFiles, RationNumberPrompt)
+{
+    auto set = std::make_shared<RationDictionary>();
+    for (const char *name : {"A", "B", "C"}) {
+        auto r = std::make_shared<clsRationSheep>();
+        r->setRationName(name);
+        set->Add(name, r);
+    }
+    const std::pair<const char *, const char *> cases[] = {
+        {"3", "C"}, {"1", "A"}, {"0", nullptr}, {"-1", nullptr}, {"4", nullptr}, {"abc", nullptr},
+        {"", nullptr}, {"2.5", "B"}, {"1.5", "B"}, {"3.4", nullptr}, {"0.4", nullptr},
+    };
+    for (const auto &[answer, picked] : cases) {
+        dialogs.clear();
+        dialogs.answerInput(answer);
+        auto keep = std::make_shared<clsRationSheep>();
+        std::shared_ptr<clsRationSheep> chosen = keep;
+        const bool ok = window->SelectRation("Which one?", set, chosen);
+        EXPECT_EQ(ok, picked != nullptr) << answer;
+        EXPECT_EQ(chosen->RationName(), picked ? QString(picked) : QString()) << answer;
+        ASSERT_EQ(dialogs.callsOf(ScriptedDialogs::Kind::InputBox).size(), 1u);
+        EXPECT_EQ(dialogs.calls()[0].prompt, "Which one?");
+        EXPECT_EQ(dialogs.calls()[0].title, "Ruvanta");
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << "no message for " << answer;
+    }
+    // One ration is chosen without a question; none chooses nothing.
+    dialogs.clear();
+    auto one = std::make_shared<RationDictionary>();
+    one->Add("x", set->Item("B"));
+    std::shared_ptr<clsRationSheep> chosen;
+    EXPECT_TRUE(window->SelectRation("?", one, chosen));
+    EXPECT_EQ(chosen, set->Item("B"));
+    EXPECT_FALSE(window->SelectRation("?", std::make_shared<RationDictionary>(), chosen));
+    EXPECT_TRUE(dialogs.calls().empty());
+}
+
+TEST_F(RationFiles, SaveAsShowAndCloseKeepTheTemporaryRowsInStep)
+{
+    const auto candidate = showOneCandidate();
+    const qint64 defaultRows = count("SELECT COUNT(*) FROM tbFeedNRC");
+    const qint64 orphansBefore = orphanNames();
+    dialogs.answerSave(path("Flock.rvr"));
+
+    std::shared_ptr<clsRationSheep> saved;
+    ASSERT_TRUE(window->RationSave(saved, true));
+    ASSERT_EQ(saved, candidate);
+    // The dialog proposed the default name; the file is the ration's 89 lines.
+    const auto save = dialogs.callsOf(ScriptedDialogs::Kind::Save);
+    ASSERT_EQ(save.size(), 1u);
+    EXPECT_EQ(save[0].file.title, "Save As...");
+    EXPECT_EQ(save[0].file.fileName, window->GetDefaultRationName(*saved) + ".rvr");
+    EXPECT_EQ(save[0].file.filter, "Ruvanta files (*.rvr)|*.rvr");
+    EXPECT_EQ(saved->RationName(), "Flock.rvr");
+    QFile file(path("Flock.rvr"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\r\n"), 89);
+    EXPECT_FALSE(window->RationSignature().isEmpty());
+    for (const auto &kv : *saved->FixFeeds()) {
+        EXPECT_EQ(kv.second->FeedID(), 0);
+        EXPECT_EQ(kv.second->Filter(), "Ration");
+    }
+
+    window->RationDisplay(saved);
+    EXPECT_EQ(window->OpenRationName(), "Flock.rvr");
+    EXPECT_EQ(window->windowTitle(), " Flock.rvr - Ruvanta");
+    ASSERT_EQ(rationRows(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbFeedNRC WHERE Filter = 'Ration' AND IsActive = 1"), 2);
+    const qint32 mineralId = saved->FixFeeds()->Item("Mineral")->FeedID();
+    EXPECT_GT(mineralId, 0);
+    EXPECT_EQ(db.scalar("SELECT Filter FROM tbFeedNRC WHERE FeedID = ?", {mineralId}).toString(), "Ration");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tbFeedDescNRC WHERE FeedID = ?", {mineralId}).toInt(), 2);
+    // The library feeds the ration came from keep their own rows.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbFeedNRC"), defaultRows + 2);
+
+    // Shown again (a second save): the rows are replaced, not added to.
+    window->RationDisplay(saved);
+    EXPECT_EQ(rationRows(), 2);
+    EXPECT_EQ(orphanNames(), orphansBefore);
+
+    window->RationClose();
+    EXPECT_EQ(rationRows(), 0);
+    EXPECT_EQ(orphanNames(), orphansBefore) << "name rows go with their feeds";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbFeedNRC"), defaultRows);
+    EXPECT_TRUE(window->OpenRationName().isEmpty());
+    EXPECT_TRUE(window->RationSignature().isEmpty());
+    EXPECT_EQ(window->windowTitle(), " (New ration) - Ruvanta");
+    EXPECT_EQ(window->Mode(), "Select");
+}
+
+TEST_F(RationFiles, OpenReadsTheFileAndItsAdjusters)
+{
+    writeFile("Good.rvr", goodLines());
+    dialogs.answerOpen(path("Good.rvr"));
+    std::shared_ptr<clsRationSheep> opened;
+    window->RationOpen(opened);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->RationName(), "Good.rvr");
+    EXPECT_EQ(opened->Animal()->AnimalID(), "Test");
+    ASSERT_EQ(opened->FltFeeds()->Count(), 1);
+    const auto &hay = opened->FltFeeds()->Item("Forage");
+    EXPECT_EQ(hay->Descs("French"), "Foin sec");
+    EXPECT_EQ(hay->Memo(), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(hay->Cost(), Money::fromRaw(1000));
+    clsGlobal g;
+    EXPECT_EQ(g.Adjuster("DMI", "Test", "Maint"), 90);
+    EXPECT_EQ(g.Adjuster("P", "Test", "Maint"), 110);
+    // The chosen folder is remembered.
+    EXPECT_EQ(QDir(g.FilePath()).absolutePath(), QDir(folder.path()).absolutePath());
+    // Cancelling the dialog leaves the variable alone.
+    dialogs.answerOpen("");
+    auto before = opened;
+    window->RationOpen(opened);
+    EXPECT_EQ(opened, before);
+}
+
+TEST_F(RationFiles, RefusedFileChangesNothing)
+{
+    struct Case
+    {
+        const char *what;
+        int line;
+        QString text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"bad version", 0, "File format version = 2", "Line 1:"},
+        {"unknown id", 1, "Goat", "Line 2:"},
+        {"adjuster 0", 4, "0", "Line 5:"},
+        {"bad role", 8, "Fixed", "Line 9:"},
+        {"bad number", 12, "1,5", "Line 13:"},
+        {"truncated", -1, {}, "Line 49:"},
+    };
+    clsGlobal g;
+    g.setAdjuster("DMI", "Test", "Maint", 120);
+    for (const Case &c : cases) {
+        QStringList lines = goodLines();
+        if (c.line >= 0)
+            lines[c.line] = c.text;
+        else
+            lines = lines.mid(0, 48);
+        writeFile("Damaged.rvr", lines);
+        dialogs.clear();
+        dialogs.answerOpen(path("Damaged.rvr"));
+        dialogs.answerMsgBox(vb::vbOK);
+        click("Open");
+        const QStringList messages = dialogs.messages();
+        ASSERT_EQ(messages.size(), 1) << c.what;
+        EXPECT_TRUE(messages[0].startsWith(frmMain::ResGet(7))) << c.what;
+        EXPECT_TRUE(messages[0].contains(c.message)) << c.what << ": " << messages[0].toStdString();
+        EXPECT_EQ(g.Adjuster("DMI", "Test", "Maint"), 120) << c.what;
+        EXPECT_EQ(rationRows(), 0) << c.what;
+        EXPECT_FALSE(window->RationIsOpen()) << c.what;
+        EXPECT_EQ(window->Mode(), "Select") << c.what;
+    }
+}
+
+TEST_F(RationFiles, FailedWriteIsNoSave)
+{
+    const auto candidate = showOneCandidate();
+    candidate->setRationName("Busy.rvr");
+    // A folder where the file should be: the file cannot be written.
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Busy.rvr"));
+    dialogs.answerMsgBox(vb::vbIgnore);  // the error report: go on
+    std::shared_ptr<clsRationSheep> saved;
+    EXPECT_FALSE(window->RationSave(saved, false));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(candidate->RationName(), "Busy.rvr");
+    EXPECT_TRUE(window->RationSignature().isEmpty());
+    EXPECT_EQ(candidate->FixFeeds()->Item("Mineral")->FeedID(), 11) << "feeds stay library feeds";
+    EXPECT_EQ(candidate->FixFeeds()->Item("Mineral")->Filter(), "Default");
+
+    // A cancelled save dialog writes nothing and keeps the name.
+    dialogs.answerSave("");
+    EXPECT_FALSE(window->RationSave(saved, true));
+    EXPECT_EQ(candidate->RationName(), "Busy.rvr");
+}
+
+TEST_F(RationFiles, FailedReplaceLeavesTheOldFileWhole)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind this user";
+    const auto candidate = showOneCandidate();
+    candidate->setRationName("Old.rvr");
+    writeFile("Old.rvr", goodLines());
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    dialogs.answerMsgBox(vb::vbCancel);
+    std::shared_ptr<clsRationSheep> saved;
+    EXPECT_FALSE(window->RationSave(saved, false));
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile f(path("Old.rvr"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), Cp1252::encode(goodLines().join("\r\n") + "\r\n"));
+}
+
+TEST_F(RationFiles, ChangeQuestionFollowsTheSignature)
+{
+    // No ration shown: nothing to save, so nothing changed.
+    resultsPanel()->rations = std::make_shared<RationDictionary>();
+    EXPECT_FALSE(window->RationHasChanged());
+    const auto r = showOneCandidate();
+    // Never opened or saved: a ration with feeds counts as changed.
+    EXPECT_TRUE(window->RationHasChanged());
+    window->RationBackUpOriginal(*r);
+    EXPECT_FALSE(window->RationHasChanged());
+    r->FltFeeds()->Item("Forage")->setQtyDM(1.00001);
+    EXPECT_FALSE(window->RationHasChanged());
+    r->FltFeeds()->Item("Forage")->setQtyDM(1.2);
+    EXPECT_TRUE(window->RationHasChanged());
+}
+
+// The results then show the opened ration's own balancing, never the
+// previous candidates under the file's name.
+TEST_F(RationFiles, ShownRationReplacesThePreviousResults)
+{
+    const auto previous = showOneCandidate();
+    const RationDictionaryPtr previousSet = resultsPanel()->rations;
+    auto empty = std::make_shared<clsRationSheep>();
+    empty->setAnimal(animal);
+    empty->setRationName("Empty.rvr");
+    window->RationDisplay(empty);
+    EXPECT_EQ(window->OpenRationName(), "Empty.rvr");
+    ASSERT_TRUE(resultsPanel()->rations);
+    EXPECT_NE(resultsPanel()->rations, previousSet);
+    for (const auto &kv : *resultsPanel()->rations)
+        EXPECT_EQ(kv.second->RationName(), "Empty.rvr");
+    EXPECT_FALSE(window->RationHasChanged());
+}
