@@ -13,6 +13,7 @@
 #include "foundation/mdlRegistry.h"
 #include "main_window/IFeedLibrary.h"
 #include "main_window/IMainWindow.h"
+#include "main_window/frmMain.h"
 #include "main_window/mdlPanelFactory.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
@@ -530,4 +531,23 @@ TEST_F(ResultsPanel, DoubleClickTellsTheFeedLibraryAboutTheOpenRationFile)
     EXPECT_EQ(log->displays, 2);
     EXPECT_EQ(created, 1);
     panel.reset();  // before the host that holds it
+}
+
+TEST_F(ResultsPanel, ClosingTheMainWindowDuringADisplayIsSafe)
+{
+    panel.reset();
+    clsGlobal().setTransitionOnBalance("None");
+    frmMain w;
+    w.Display();
+    auto *results = dynamic_cast<ctlNRCGridRation *>(w.ctlResults());
+    ASSERT_NE(results, nullptr) << "the main window does not create the results panel";
+    auto s = script;
+    results->setProgressFactory([s] { return std::make_unique<ScriptedProgress>(s); });
+    s->hookAtPoll = 2;
+    s->hook = [&w] { w.close(); };  // the close box, while the rows of ration 2 are due
+    dialogs.defaultMsgBox(vb::vbYes);  // "Leave Ruvanta?"
+    results->setRations(balanced(5));
+    results->DisplayRations();
+    EXPECT_EQ(w.ctlResults(), nullptr);
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join("\n").toStdString();
 }
