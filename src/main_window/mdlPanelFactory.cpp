@@ -1,7 +1,7 @@
 #include "main_window/mdlPanelFactory.h"
 
 #include "main_window/IExpert.h"
-#include "main_window/StandInPanels.h"
+#include "main_window/StandInFeedLibrary.h"
 #include "panels/animal/ctlNRCSheep.h"
 #include "panels/feed_selection/ctlFeedSelect.h"
 #include "results/ctlNRCGridRation.h"
