@@ -363,3 +363,62 @@ TEST_F(RationFiles, ShownRationReplacesThePreviousResults)
         EXPECT_EQ(kv.second->RationName(), "Empty.rvr");
     EXPECT_FALSE(window->RationHasChanged());
 }
+
+TEST_F(RationFiles, FileDialogFolderAndCancel)
+{
+    clsGlobal g;
+    // A missing ration folder is made (one level) before the dialog opens in it.
+    const QString missing = path("Rations");
+    g.setFilePath(missing);
+    dialogs.answerOpen("");
+    QString name = "stale";
+    EXPECT_EQ(window->ShowRationFileDialog("ShowOpen", name, QString()), frmMain::DialogCancelled);
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_TRUE(QDir(missing).exists());
+    const auto open = dialogs.callsOf(ScriptedDialogs::Kind::Open);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].file.title, "Open");
+    EXPECT_EQ(QDir(open[0].file.initialFolder).absolutePath(), QDir(missing).absolutePath());
+    EXPECT_EQ(QDir(g.FilePath()).absolutePath(), QDir(missing).absolutePath()) << "cancel keeps the folder";
+
+    // Two levels missing: the dialog is not shown and ends as cancelled.
+    dialogs.clear();
+    g.setFilePath(path("a/b"));
+    EXPECT_EQ(window->ShowRationFileDialog("ShowSave", name, "Default"), frmMain::DialogCancelled);
+    EXPECT_TRUE(dialogs.calls().empty());
+
+    // A file chosen in another folder: that folder is remembered, the name has no folder.
+    dialogs.clear();
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Other"));
+    g.setFilePath(folder.path());
+    dialogs.answerSave(path("Other/Mine"));
+    EXPECT_EQ(window->ShowRationFileDialog("ShowSave", name, "Default"), 0);
+    EXPECT_EQ(name, "Mine");
+    EXPECT_EQ(QDir(g.FilePath()).absolutePath(), QDir(path("Other")).absolutePath());
+    EXPECT_EQ(window->RationPath(name), QDir(path("Other")).filePath("Mine"));
+}
+
+TEST_F(RationFiles, OpenCommandOverAnOpenRationReplacesItsRows)
+{
+    showOneCandidate();
+    dialogs.answerSave(path("First.rvr"));
+    click("Save");  // no file open: Save asks for a name
+    ASSERT_EQ(window->OpenRationName(), "First.rvr");
+    ASSERT_EQ(rationRows(), 2);
+
+    writeFile("Second.rvr", goodLines());
+    dialogs.defaultMsgBox(vb::vbNo);  // "Save changes?" if asked
+    dialogs.answerOpen(path("Second.rvr"));
+    click("Open");
+    EXPECT_EQ(window->OpenRationName(), "Second.rvr");
+    EXPECT_EQ(rationRows(), 1);
+    EXPECT_EQ(db.scalar("SELECT d.[Desc] FROM tbFeedNRC f JOIN tbFeedDescNRC d ON d.FeedID = f.FeedID"
+                        " WHERE f.Filter = 'Ration' AND d.LanguageID = 'English'")
+                  .toString(),
+              "Foin sec");
+    EXPECT_EQ(window->Mode(), "Result");
+
+    click("Close");
+    EXPECT_EQ(rationRows(), 0);
+    EXPECT_FALSE(window->RationIsOpen());
+}
