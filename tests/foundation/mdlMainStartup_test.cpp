@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -250,7 +249,7 @@ TEST_F(StartUp, NewDatabaseThenMainWindowWhileTheSplashShowsTheVersion)
     EXPECT_EQ(splashName, "Ruvanta "); // the name ends with one space
     EXPECT_EQ(splashVersion, "Version " + mdlMain::VersionText());
     EXPECT_FALSE(hourglass);
-    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(mdlMain::VersionText()).hasMatch());
+    EXPECT_EQ(mdlMain::VersionText(), "4.0.1");
 
     clsGlobal g;
     EXPECT_EQ(g.AppPath(), clsGlobal::InsureTrailingSlash(ruvtest::TestEnv::appDir()));
