@@ -1,5 +1,7 @@
 #include "main_window/clsToolbarMain.h"
 
+#include "platform/TextTable.h"
+
 #include <QAction>
 #include <QHash>
 #include <QToolBar>
@@ -9,12 +11,7 @@
 
 namespace {
 
-struct Text
-{
-    int id;
-    const char *english;
-    const char *french;
-};
+using Text = TextEntry;
 
 // clang-format off
 const Text kTexts[] = {
@@ -79,13 +76,7 @@ const Label kLabels[] = {
 QString clsToolbarMain::ResGet(int id)
 {
     const QString language = clsGlobal().Language();
-    const bool english = language == QLatin1String("English");
-    if (!english && language != QLatin1String("French"))
-        return {};
-    for (const Text &t : kTexts)
-        if (t.id == id)
-            return QString::fromUtf8(english ? t.english : t.french);
-    return {};
+    return TextTableGet(kTexts, id, language);
 }
 
 void clsToolbarMain::Create()

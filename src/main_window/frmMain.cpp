@@ -1,5 +1,7 @@
 #include "main_window/frmMain.h"
 
+#include "platform/TextTable.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,12 +49,7 @@ constexpr int KeyF1 = 112;
 constexpr int KeyF11 = 122;
 constexpr int KeyF12 = 123;
 
-struct Text
-{
-    int id;
-    const char *english;
-    const char *french;
-};
+using Text = TextEntry;
 
 // clang-format off
 const Text kTexts[] = {
@@ -246,13 +243,7 @@ QString frmMain::ResGet(int id)
     ErrorTrap trap(QString::fromLatin1(Module), QStringLiteral("ResGet"));
     if (!trap.step([&] { language = clsGlobal().Language(); }))
         return {};
-    const bool english = language == QLatin1String("English");
-    if (!english && language != QLatin1String("French"))
-        return {};
-    for (const Text &t : kTexts)
-        if (t.id == id)
-            return QString::fromUtf8(english ? t.english : t.french);
-    return {};
+    return TextTableGet(kTexts, id, language);
 }
 
 void frmMain::Display()

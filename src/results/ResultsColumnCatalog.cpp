@@ -1,5 +1,7 @@
 #include "results/ResultsColumnCatalog.h"
 
+#include "platform/TextTable.h"
+
 #include <QHash>
 
 namespace ResultsColumnCatalog {
@@ -133,12 +135,7 @@ std::vector<Tab> makeTabs()
 
 #undef TREE_DESC
 
-struct TextRow
-{
-    int id;
-    const char *english;
-    const char *french;
-};
+using TextRow = TextEntry;
 
 // The texts of the panel's text table that the columns, the chooser and the
 // unit tooltips use.
@@ -275,14 +272,7 @@ int UnitToolTipId(const QString &key)
 
 QString ResGet(int id, const QString &language)
 {
-    const bool english = language == QLatin1String("English");
-    const bool french = language == QLatin1String("French");
-    if (!english && !french)
-        return {};
-    for (const TextRow &r : kTexts)
-        if (r.id == id)
-            return QString::fromUtf8(english ? r.english : r.french);
-    return {};
+    return TextTableGet(kTexts, id, language);
 }
 
 } // namespace ResultsColumnCatalog

@@ -1,15 +1,12 @@
 #include "results/ctlNRCGridRation.h"
 
+#include "platform/TextTable.h"
+
 #include "foundation/clsGlobal.h"
 
 namespace {
 
-struct TextRow
-{
-    int id;
-    const char *english;
-    const char *french;
-};
+using TextRow = TextEntry;
 
 // The results panel's text table; the row writers read it too.
 const TextRow kTexts[] = {
@@ -77,13 +74,7 @@ const TextRow kTexts[] = {
 
 QString ctlNRCGridRation::ResGet(int id, const QString &language)
 {
-    const bool english = language == QLatin1String("English");
-    if (!english && language != QLatin1String("French"))
-        return {};
-    for (const TextRow &r : kTexts)
-        if (r.id == id)
-            return QString::fromUtf8(english ? r.english : r.french);
-    return {};
+    return TextTableGet(kTexts, id, language);
 }
 
 QString ctlNRCGridRation::ResGet(int id) const

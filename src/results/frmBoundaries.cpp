@@ -1,5 +1,7 @@
 #include "results/frmBoundaries.h"
 
+#include "platform/TextTable.h"
+
 #include <QApplication>
 #include <algorithm>
 #include <QCheckBox>
@@ -21,12 +23,7 @@ namespace {
 const QString kModule = QStringLiteral("frmBoundaries");
 constexpr int kHelpContext = 13;
 
-struct TextRow
-{
-    int id;
-    const char *english;
-    const char *french;
-};
+using TextRow = TextEntry;
 
 const TextRow kTexts[] = {
     {1, "Ration boundaries", "Bornes des rations"},
@@ -191,13 +188,7 @@ void frmBoundaries::Form_Load()
 
 QString frmBoundaries::ResGet(int id, const QString &language)
 {
-    const bool english = language == QLatin1String("English");
-    if (!english && language != QLatin1String("French"))
-        return {};
-    for (const TextRow &r : kTexts)
-        if (r.id == id)
-            return QString::fromUtf8(english ? r.english : r.french);
-    return {};
+    return TextTableGet(kTexts, id, language);
 }
 
 QString frmBoundaries::ResGet(int id) const

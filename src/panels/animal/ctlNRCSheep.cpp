@@ -1,5 +1,7 @@
 #include "panels/animal/ctlNRCSheep.h"
 
+#include "platform/TextTable.h"
+
 #include "formulation/clsNRCSheep.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/clsGlobal.h"
@@ -64,11 +66,7 @@ QList<int> weightsKg(const QString &animal, const QString *lambStage)
 
 // ---- text table ----
 
-struct TextRow {
-    int id;
-    const char *english;
-    const char *french;
-};
+using TextRow = TextEntry;
 
 const TextRow kTexts[] = {
     {2, "% of Live Body Weight:", "% du poids vif:"},
@@ -795,14 +793,7 @@ QString ctlNRCSheep::ResGet(int id) const
     QString language;
     if (!trap.step([&] { language = mGlobal->Language(); }))
         return {};
-    const bool french = language == QLatin1String("French");
-    const bool english = language == QLatin1String("English");
-    if (!french && !english)
-        return {};
-    for (const TextRow &row : kTexts)
-        if (row.id == id)
-            return QString::fromUtf8(french ? row.french : row.english);
-    return {};
+    return TextTableGet(kTexts, id, language);
 }
 
 void ctlNRCSheep::GetLabels()

@@ -1,5 +1,7 @@
 #include "panels/feed_selection/ctlFeedSelect.h"
 
+#include "platform/TextTable.h"
+
 #include "feeds/clsFeedSheep.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/Failure.h"
@@ -27,12 +29,7 @@ namespace {
 
 // ---- text table ----
 
-struct TextRow
-{
-    int id;
-    const char *english;
-    const char *french;
-};
+using TextRow = TextEntry;
 
 const TextRow kTexts[] = {
     {46, "None", "Aucun"},
@@ -279,13 +276,7 @@ QString ctlFeedSelect::ResGet(qint16 id) const
     QString language;
     if (!trap.step([&] { language = mGlobal->Language(); }))
         return {};
-    const bool english = language == QLatin1String("English");
-    if (!english && language != QLatin1String("French"))
-        return {};
-    for (const TextRow &t : kTexts)
-        if (t.id == id)
-            return QString::fromUtf8(english ? t.english : t.french);
-    return {};
+    return TextTableGet(kTexts, id, language);
 }
 
 void ctlFeedSelect::GetLabels()

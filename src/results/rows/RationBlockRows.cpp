@@ -1,5 +1,7 @@
 #include "results/rows/RationBlockRows.h"
 
+#include "platform/TextTable.h"
+
 #include "feeds/clsFeedSheep.h"
 #include "formulation/clsRationSheep.h"
 #include "foundation/ErrorTrap.h"
@@ -18,12 +20,7 @@ const QString kTree = QStringLiteral("Tree");
 const QString kDesc = QStringLiteral("Desc");
 constexpr qint32 kDivisionByZero = 11;
 
-struct RowTextRow
-{
-    int id;
-    const char *english;
-    const char *french;
-};
+using RowTextRow = TextEntry;
 
 const RowTextRow kRowTexts[] = {
     {1, "(Fix)", "(Fixe)"},
@@ -48,13 +45,7 @@ RationBlockRows::RationBlockRows(GridFn grids, TextFn resGet) : m_grids(std::mov
 
 QString RationBlockRows::RowText(int id, const QString &language)
 {
-    const bool english = language == QLatin1String("English");
-    if (!english && language != QLatin1String("French"))
-        return {};
-    for (const RowTextRow &r : kRowTexts)
-        if (r.id == id)
-            return QString::fromUtf8(english ? r.english : r.french);
-    return {};
+    return TextTableGet(kRowTexts, id, language);
 }
 
 QString RationBlockRows::ResGet(int id) const

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <span>
+
+// One row of a window's text table: a numeric id with its English and French text.
+struct TextEntry
+{
+    int id;
+    const char *english;
+    const char *french;
+};
+
+// The text of an id in the language of the setting ("English" or "French");
+// empty text for any other language and for an id the table lacks.
+QString TextTableGet(std::span<const TextEntry> table, int id, const QString &language);
