@@ -139,9 +139,11 @@ clsFeedSheep::clsFeedSheep()
 
 clsFeedSheep::~clsFeedSheep()
 {
-    ErrorTrap trap(kModule, QStringLiteral("ClassTerminate"));
-    if (m_provider)
+    // Only a record that used storage has a connection to let go of.
+    if (m_provider) {
+        ErrorTrap trap(kModule, QStringLiteral("ClassTerminate"));
         trap.step([&] { m_provider->DiscardCNX(); });
+    }
     m_provider.reset();
 }
 

@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 // The engine proportions on plain working values (Work) that mirror the
 // floating feed copies, in exactly the order of operations the ration's sums
@@ -17,6 +18,8 @@
 // succeeds and whose key is new. The requirement values and the fixed feeds'
 // figures are read once per run: they cannot change while the main window
 // is disabled for the run, and each read of an adjuster opens the settings.
+// For the same reason each candidate's part of the combination keys is built
+// once per run, so a combination only joins prepared parts.
 
 namespace {
 
@@ -94,6 +97,20 @@ struct clsNRCEngineSheep::RunSetup
     OptDouble reqEM;       // table requirements for the go-on tests
     OptDouble reqCP;
     QString fixKey;        // fixed feeds' part of every combination key
+};
+
+// A floating candidate as the walk sees it: the record and its part of every
+// combination key it enters.
+struct clsNRCEngineSheep::Candidate
+{
+    const FeedPtr *feed = nullptr;
+    QString keyPart;
+
+    explicit Candidate(const FeedPtr &f) : feed(&f)
+    {
+        keyPart.reserve(24);
+        appendKeyPart(keyPart, f->FeedType(), "Flt", f->FeedID());
+    }
 };
 
 clsNRCEngineSheep::clsNRCEngineSheep()
@@ -260,9 +277,12 @@ bool clsNRCEngineSheep::prepareRun(RunSetup &run)
     return true;
 }
 
-clsNRCEngineSheep::RationPtr clsNRCEngineSheep::makeRation(const RunSetup &run) const
+clsNRCEngineSheep::RationPtr clsNRCEngineSheep::makeRation(const RunSetup &run, qsizetype fltCount) const
 {
     auto r = std::make_shared<clsRationSheep>();
+    // The floating feeds' slots in one allocation rather than one per feed.
+    if (fltCount > 0)
+        r->FltFeeds()->Reserve(fltCount);
     r->setIntake(run.intake);
     r->setIntakeAboveFix(run.intakeAboveFix);
     r->setFixProp(run.fixProp);
@@ -322,33 +342,31 @@ void clsNRCEngineSheep::NRCFixFeedOnly(const RunSetup &run, RationDict &result)
     ErrorTrap trap(kModule, QStringLiteral("NRCFixFeedOnly"));
     trap.step([&] {
         QString key;
-        AddRation(makeRation(run), run.fixKey, result, key);
+        AddRation(makeRation(run, 0), run.fixKey, result, key);
     });
 }
 
-void clsNRCEngineSheep::NRCBalanceSingle(const RunSetup &run, const FeedPtr &f1, RationDict &result, QString &key)
+void clsNRCEngineSheep::NRCBalanceSingle(const RunSetup &run, const Candidate &f1, RationDict &result,
+                                         QString &key)
 {
     ErrorTrap trap(kModule, QStringLiteral("NRCBalanceSingle"));
     trap.step([&] {
         if (!(run.intakeAboveFix > 0))
             return;
-        Work c(f1);
+        Work c(*f1.feed);
         c.QtyDM = run.intakeAboveFix;
         c.PropIntake = c.QtyDM / run.intake;
-        QString k;
-        k.reserve(64);
-        appendKeyPart(k, c.FeedType(), "Flt", c.FeedID());
-        k += run.fixKey;
+        const QString k = f1.keyPart + run.fixKey;
         if (result.Exists(k))
             return;
-        RationPtr r = makeRation(run);
-        r->FltFeeds()->Set(c.FeedType(), localCopy(f1, c));
+        RationPtr r = makeRation(run, 1);
+        r->FltFeeds()->Set(c.FeedType(), localCopy(*f1.feed, c));
         result.Add(k, r);  // new: checked above, before anything was built
         key = k;
     });
 }
 
-bool clsNRCEngineSheep::NRCBalanceDouble(const RunSetup &run, const FeedPtr &f1, const FeedPtr &f2,
+bool clsNRCEngineSheep::NRCBalanceDouble(const RunSetup &run, const Candidate &f1, const Candidate &f2,
                                          RationDict &result, QString &key)
 {
     bool ok = false;
@@ -356,7 +374,7 @@ bool clsNRCEngineSheep::NRCBalanceDouble(const RunSetup &run, const FeedPtr &f1,
     trap.step([&] {
         if (!(run.intakeAboveFix > 0))
             return;
-        Work c1(f1), c2(f2);
+        Work c1(*f1.feed), c2(*f2.feed);
         // Two feeds of one type cannot both be entries of the ration.
         if (c1.FeedType() == c2.FeedType())
             return;
@@ -372,53 +390,56 @@ bool clsNRCEngineSheep::NRCBalanceDouble(const RunSetup &run, const FeedPtr &f1,
         if (!ok)
             return;
         QString k;
-        k.reserve(64);
-        appendKeyPart(k, c1.FeedType(), "Flt", c1.FeedID());
-        appendKeyPart(k, c2.FeedType(), "Flt", c2.FeedID());
+        k.reserve(f1.keyPart.size() + f2.keyPart.size() + run.fixKey.size());
+        k += f1.keyPart;
+        k += f2.keyPart;
         k += run.fixKey;
         if (result.Exists(k))
             return;
-        RationPtr r = makeRation(run);
+        RationPtr r = makeRation(run, 2);
         FixDict &flt = *r->FltFeeds();
-        flt.Set(c1.FeedType(), localCopy(f1, c1));
-        flt.Set(c2.FeedType(), localCopy(f2, c2));
+        flt.Set(c1.FeedType(), localCopy(*f1.feed, c1));
+        flt.Set(c2.FeedType(), localCopy(*f2.feed, c2));
         result.Add(k, r);
         key = k;
     });
     return ok;
 }
 
-void clsNRCEngineSheep::NRCBalanceTriple(const RunSetup &run, const FeedPtr &f1, const FeedPtr &f2,
-                                         const FeedPtr &f3, RationDict &result)
+void clsNRCEngineSheep::NRCBalanceTriple(const RunSetup &run, const Candidate &f1, const Candidate &f2,
+                                         const Candidate &f3, RationDict &result)
 {
     ErrorTrap trap(kModule, QStringLiteral("NRCBalanceTriple"));
     trap.step([&] {
         if (!(run.intakeAboveFix > 0))
             return;
-        Work cF(f1), cE(f2), cP(f3);
+        Work cF(*f1.feed), cE(*f2.feed), cP(*f3.feed);
         if (!NRCTripleFineTune(run, cF, cE, cP))
             return;
         // A feed whose share came out as 0 leaves the ration.
         struct Entry
         {
             const QString *slot;
-            const FeedPtr *source;
+            const Candidate *source;
             Work *work;
         };
         Entry entries[3] = {{&kForage, &f1, &cF}, {&kEnergy, &f2, &cE}, {&kProtein, &f3, &cP}};
         QString k;
-        k.reserve(96);
+        k.reserve(f1.keyPart.size() + f2.keyPart.size() + f3.keyPart.size() + run.fixKey.size());
+        qsizetype kept = 0;
         for (const Entry &e : entries)
-            if (e.work->PropIntake != 0)
-                appendKeyPart(k, e.work->FeedType(), "Flt", e.work->FeedID());
+            if (e.work->PropIntake != 0) {
+                k += e.source->keyPart;
+                ++kept;
+            }
         k += run.fixKey;
         if (result.Exists(k))
             return;
-        RationPtr r = makeRation(run);
+        RationPtr r = makeRation(run, kept);
         FixDict &flt = *r->FltFeeds();
         for (const Entry &e : entries)
             if (e.work->PropIntake != 0)
-                flt.Set(*e.slot, localCopy(*e.source, *e.work));
+                flt.Set(*e.slot, localCopy(*e.source->feed, *e.work));
         result.Add(k, r);
     });
 }
@@ -590,20 +611,32 @@ std::shared_ptr<clsNRCEngineSheep::RationDict> clsNRCEngineSheep::Balance()
         trap.step([&] {
             RationDict &res = *result;
             IProgress &pg = *progress;
-            const CandidateDict *l2 = m_fltLevel2.get();
-            const CandidateDict *l3 = m_fltLevel3.get();
-            const qint64 n2 = l2 ? l2->Count() : 0;
-            const qint64 n3 = l3 ? l3->Count() : 0;
+            const auto candidates = [](const std::shared_ptr<CandidateDict> &level) {
+                std::vector<Candidate> out;
+                if (level) {
+                    out.reserve(size_t(level->Count()));
+                    for (const auto &e : *level)
+                        out.emplace_back(e.second);
+                }
+                return out;
+            };
+            const std::vector<Candidate> level1 = candidates(m_fltLevel1);
+            const std::vector<Candidate> level2 = candidates(m_fltLevel2);
+            const std::vector<Candidate> level3 = candidates(m_fltLevel3);
+            const bool l2 = m_fltLevel2 != nullptr;
+            const bool l3 = m_fltLevel3 != nullptr;
+            const qint64 n2 = qint64(level2.size());
+            const qint64 n3 = qint64(level3.size());
             auto cancelled = [&pg] {
                 pg.ProcessEvents();
                 return pg.Cancel();
             };
             QString k1, k2;
-            for (const auto &e1 : *m_fltLevel1) {
+            for (const Candidate &c1 : level1) {
                 if (cancelled())
                     return;
                 pg.Refresh(1);
-                NRCBalanceSingle(run, e1.second, res, k1);
+                NRCBalanceSingle(run, c1, res, k1);
                 if (!l2)
                     continue;
                 const std::optional<RationPtr> single = res.value(k1);
@@ -614,21 +647,21 @@ std::shared_ptr<clsNRCEngineSheep::RationDict> clsNRCEngineSheep::Balance()
                     pg.Refresh(n2 * (1 + n3));
                     continue;
                 }
-                for (const auto &e2 : *l2) {
+                for (const Candidate &c2 : level2) {
                     if (cancelled())
                         return;
                     pg.Refresh(1);
-                    if (!NRCBalanceDouble(run, e1.second, e2.second, res, k2))
+                    if (!NRCBalanceDouble(run, c1, c2, res, k2))
                         k2 = k1;
                     if (!l3)
                         continue;
                     const std::optional<RationPtr> pair = res.value(k2);
                     if (pair && fallsShort((*pair)->SumQtyCP(), run.reqCP)) {
-                        for (const auto &e3 : *l3) {
+                        for (const Candidate &c3 : level3) {
                             if (cancelled())
                                 return;
                             pg.Refresh(1);
-                            NRCBalanceTriple(run, e1.second, e2.second, e3.second, res);
+                            NRCBalanceTriple(run, c1, c2, c3, res);
                         }
                     } else {
                         pg.Refresh(n3);

@@ -77,16 +77,17 @@ public:
 
     struct Work;
     struct RunSetup;
+    struct Candidate;
 
 private:
     void GetFltFeedSequence();
     bool AllFixSelection() const;
     bool prepareRun(RunSetup &run);
     void NRCFixFeedOnly(const RunSetup &run, RationDict &result);
-    void NRCBalanceSingle(const RunSetup &run, const FeedPtr &f1, RationDict &result, QString &key);
-    bool NRCBalanceDouble(const RunSetup &run, const FeedPtr &f1, const FeedPtr &f2, RationDict &result,
+    void NRCBalanceSingle(const RunSetup &run, const Candidate &f1, RationDict &result, QString &key);
+    bool NRCBalanceDouble(const RunSetup &run, const Candidate &f1, const Candidate &f2, RationDict &result,
                           QString &key);
-    void NRCBalanceTriple(const RunSetup &run, const FeedPtr &f1, const FeedPtr &f2, const FeedPtr &f3,
+    void NRCBalanceTriple(const RunSetup &run, const Candidate &f1, const Candidate &f2, const Candidate &f3,
                           RationDict &result);
 
     // Proportioning on the engine's working values.
@@ -94,7 +95,7 @@ private:
     bool NRCDoubleOnProtein(const RunSetup &run, Work &c1, Work &c2) const;
     bool NRCTripleFineTune(const RunSetup &run, Work &forage, Work &energy, Work &protein);
 
-    RationPtr makeRation(const RunSetup &run) const;
+    RationPtr makeRation(const RunSetup &run, qsizetype fltCount) const;
     FeedPtr localCopy(const FeedPtr &source, const Work &work) const;
     void AddRation(const RationPtr &ration, const QString &key, RationDict &result, QString &callerKey) const;
 

@@ -26,6 +26,10 @@ public:
 
     bool Exists(const K &key) const { return find(key) >= 0; }
 
+    // Room for this many entries without growing (a record that always holds
+    // the same few keys allocates once instead of at each Add).
+    void Reserve(qsizetype count) { m_slots.reserve(size_t(count)); }
+
     // Adds a new key; adding a key that exists already is a failure.
     void Add(const K &key, V value)
     {
