@@ -1,5 +1,7 @@
 #include "foundation/frmOptions.h"
 
+#include "platform/TextTable.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,46 +23,41 @@ namespace {
 
 constexpr int kHelpContext = 16;
 
-struct Text
-{
-    int id;
-    const char *french;
-    const char *english;
-};
+using Text = TextEntry;
 
 // Texts of the dialog, by id.
 constexpr Text kTexts[] = {
-    {1, "Préférences", "Preference"},
+    {1, "Preference", "Préférences"},
     {2, "OK", "OK"},
-    {3, "Annuler", "Cancel"},
-    {5, "Français", "French"},
-    {6, "Anglais", "English"},
-    {7, "Métrique", "Metric"},
+    {3, "Cancel", "Annuler"},
+    {5, "French", "Français"},
+    {6, "English", "Anglais"},
+    {7, "Metric", "Métrique"},
     {8, "US", "US"},
-    {9, "Aucune", "None"},
-    {10, "Couverture du haut vers le bas", "Cover Down"},
-    {11, "Désintégration (barres horizontales)", "Disolve (horizontal bars)"},
-    {12, "Désintégration (points)", "Disolve (dots)"},
-    {13, "Stores Horizontaux", "Horizontal blinds"},
-    {14, "Emboîtement vers l'intérieur", "Box in"},
-    {15, "Emboîtement vers l'extérieur", "Box out"},
-    {16, "Inclure les fourrages de la banque d'aliments NRC", "Include forages from NRC feed library"},
-    {17, "Inclure les suppléments énergétiques de la banque d'aliments NRC",
-     "Include energy supplements from NRC feed library"},
-    {18, "Inclure les suppléments protéiques de la banque d'aliments NRC",
-     "Include protein supplements from NRC feed library"},
-    {19, "Inclure les suppléments minéraux de la banque d'aliments NRC",
-     "Include mineral supplements from NRC feed library"},
-    {20, "Listes de sélection des aliments:", "Feed selection lists:"},
-    {21, "Aide", "Help"},
-    {22, "Langage", "Language"},
-    {23, "Effet de transition sur formulation de ration", "Transition effect on ration balancing"},
-    {24, "Effet de transition sur opération de fichier", "Transition effect on file operation"},
-    {25, "Unités:", "Units:"},
-    {26, "Poids des animaux et GMQ", "Weight of animals and ADG"},
-    {27, "Quantités d'aliment", "Feed quantities"},
-    {28, "Quantités de nutriments", "Nutrient quantities"},
-    {29, "Inclure les items de liste (Tous les [type d'aliment])", "Inclde list items (All [feed type])"},
+    {9, "None", "Aucune"},
+    {10, "Cover Down", "Couverture du haut vers le bas"},
+    {11, "Disolve (horizontal bars)", "Désintégration (barres horizontales)"},
+    {12, "Disolve (dots)", "Désintégration (points)"},
+    {13, "Horizontal blinds", "Stores Horizontaux"},
+    {14, "Box in", "Emboîtement vers l'intérieur"},
+    {15, "Box out", "Emboîtement vers l'extérieur"},
+    {16, "Include forages from NRC feed library", "Inclure les fourrages de la banque d'aliments NRC"},
+    {17, "Include energy supplements from NRC feed library",
+     "Inclure les suppléments énergétiques de la banque d'aliments NRC"},
+    {18, "Include protein supplements from NRC feed library",
+     "Inclure les suppléments protéiques de la banque d'aliments NRC"},
+    {19, "Include mineral supplements from NRC feed library",
+     "Inclure les suppléments minéraux de la banque d'aliments NRC"},
+    {20, "Feed selection lists:", "Listes de sélection des aliments:"},
+    {21, "Help", "Aide"},
+    {22, "Language", "Langage"},
+    {23, "Transition effect on ration balancing", "Effet de transition sur formulation de ration"},
+    {24, "Transition effect on file operation", "Effet de transition sur opération de fichier"},
+    {25, "Units:", "Unités:"},
+    {26, "Weight of animals and ADG", "Poids des animaux et GMQ"},
+    {27, "Feed quantities", "Quantités d'aliment"},
+    {28, "Nutrient quantities", "Quantités de nutriments"},
+    {29, "Inclde list items (All [feed type])", "Inclure les items de liste (Tous les [type d'aliment])"},
 };
 
 struct ListItem
@@ -274,17 +271,7 @@ QString frmOptions::ResGet(int id)
 {
     QString result;
     ErrorTrap trap("frmOptions", "ResGet");
-    trap.step([&] {
-        const QString language = clsGlobal().Language();
-        for (const Text &t : kTexts) {
-            if (t.id != id)
-                continue;
-            if (language == QLatin1String("French"))
-                result = QString::fromUtf8(t.french);
-            else if (language == QLatin1String("English"))
-                result = QString::fromUtf8(t.english);
-        }
-    });
+    trap.step([&] { result = TextTableGet(kTexts, id, clsGlobal().Language()); });
     return result;
 }
 

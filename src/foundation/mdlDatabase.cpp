@@ -1,5 +1,7 @@
 #include "foundation/mdlDatabase.h"
 
+#include "platform/TextTable.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,31 +18,26 @@ namespace mdlDatabase {
 
 namespace {
 
-struct Text
-{
-    qint16 id;
-    const char *french;
-    const char *english;
-};
+using Text = TextEntry;
 
 constexpr Text kTexts[] = {
-    {2, "Impossible d'ouvrir ", "Impossible to open "},
-    {3, " à l'aide du logiciel Ruvanta", " with Ruvanta software."},
-    {4, "Le fichier que vous tentez d'ouvrir n'est pas une base de donnée Ruvanta.",
-     "The file you are trying to open is not an Ruvanta database."},
-    {5, "Sélection et création de bases de données Ruvanta", "Ruvanta database selection and creation"},
-    {6, "Impossible de créer", "Impossible to create"},
-    {7, "Pour obtenir de l'aide technique, veuillez communiquer avec le service de soutien de Tarnholm.",
-     "For technical support, please contact Tarnholm's support service."},
-    {8, "Erreur Critique", "Critical Error"},
-    {9, "Ce fichier n'existe pas.\nVoulez-vous le créer?", "This file does not exist.\nDo you want to create it?"},
-    {10, "Ce dossier n'existe pas.", "This folder does not exist."},
-    {11, "Ce fichier est en lecture seule ou dans un dossier protégé en écriture.",
-     "This file is read-only or in a write-protected folder."},
-    {12, "Espace disque insuffisant sur le disque de destination.", "Not enough free space on the target drive."},
-    {13, "La base de données maîtresse est introuvable: ", "The master database cannot be found: "},
-    {14, "La copie de la base de données maîtresse a échoué: ", "Copying the master database failed: "},
-    {15, "La base de données actuelle reste en usage.", "The current database stays in use."},
+    {2, "Impossible to open ", "Impossible d'ouvrir "},
+    {3, " with Ruvanta software.", " à l'aide du logiciel Ruvanta"},
+    {4, "The file you are trying to open is not an Ruvanta database.",
+     "Le fichier que vous tentez d'ouvrir n'est pas une base de donnée Ruvanta."},
+    {5, "Ruvanta database selection and creation", "Sélection et création de bases de données Ruvanta"},
+    {6, "Impossible to create", "Impossible de créer"},
+    {7, "For technical support, please contact Tarnholm's support service.",
+     "Pour obtenir de l'aide technique, veuillez communiquer avec le service de soutien de Tarnholm."},
+    {8, "Critical Error", "Erreur Critique"},
+    {9, "This file does not exist.\nDo you want to create it?", "Ce fichier n'existe pas.\nVoulez-vous le créer?"},
+    {10, "This folder does not exist.", "Ce dossier n'existe pas."},
+    {11, "This file is read-only or in a write-protected folder.",
+     "Ce fichier est en lecture seule ou dans un dossier protégé en écriture."},
+    {12, "Not enough free space on the target drive.", "Espace disque insuffisant sur le disque de destination."},
+    {13, "The master database cannot be found: ", "La base de données maîtresse est introuvable: "},
+    {14, "Copying the master database failed: ", "La copie de la base de données maîtresse a échoué: "},
+    {15, "The current database stays in use.", "La base de données actuelle reste en usage."},
 };
 
 // The tables every feed database holds.
@@ -101,17 +98,7 @@ QString ResGet(qint16 id)
 {
     QString result;
     ErrorTrap trap("mdlDatabase", "ResGet");
-    trap.step([&] {
-        const QString language = clsGlobal().Language();
-        for (const Text &t : kTexts) {
-            if (t.id != id)
-                continue;
-            if (language == QLatin1String("French"))
-                result = QString::fromUtf8(t.french);
-            else if (language == QLatin1String("English"))
-                result = QString::fromUtf8(t.english);
-        }
-    });
+    trap.step([&] { result = TextTableGet(kTexts, id, clsGlobal().Language()); });
     return result;
 }
 
