@@ -50,15 +50,6 @@ std::vector<ruvtest::ScriptedDialogs::Call> boxes(const ruvtest::ScriptedDialogs
 {
     return d.callsOf(Kind::Open);
 }
-// The failures the error reporter showed (its box is titled "Erreur").
-QStringList failureBoxes(const ruvtest::ScriptedDialogs &d)
-{
-    QStringList out;
-    for (const auto &c : d.callsOf(Kind::MsgBox))
-        if (c.title == QStringLiteral("Erreur"))
-            out << c.prompt;
-    return out;
-}
 
 // A key typed while 'focus' has the focus.
 void pressKey(QWidget *focus, int key)
@@ -191,7 +182,7 @@ TEST_F(OptionsDialog, OkSendsOneActionPerChangeInOrder)
         });
         EXPECT_EQ(caller.actions, c.expected);
     }
-    EXPECT_TRUE(failureBoxes(dialogs).isEmpty());
+    EXPECT_TRUE(dialogs.failureBoxes().isEmpty());
 }
 
 TEST_F(OptionsDialog, OkStoresEachSettingBeforeItsAction)
@@ -301,7 +292,7 @@ TEST_F(OptionsDialog, StoredValueThatIsNoKeyIsReportedAndKeptOnOk)
         EXPECT_FALSE(control<ImageCombo>(d, "cboTransitionOnFileOp")->HasSelection());
         clickOk(d);
     });
-    const QStringList failures = failureBoxes(dialogs);
+    const QStringList failures = dialogs.failureBoxes();
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].contains(QString::fromUtf8("Procédure: cboTransitionOnFileOpLoad")));
     EXPECT_TRUE(failures[0].contains("Module: frmOptions"));
@@ -313,7 +304,7 @@ TEST_F(OptionsDialog, SwitchThatIsNoNumberIsReported)
 {
     clsGlobal().setIncludeNRCProtein("yes");
     run([](frmOptions *d) { control<QPushButton>(d, "cmdAction_2")->click(); });
-    const QStringList failures = failureBoxes(dialogs);
+    const QStringList failures = dialogs.failureBoxes();
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].contains(QString::fromUtf8("Procédure: chkIncludeLoad")));
     EXPECT_TRUE(failures[0].contains(QString::fromUtf8("Numéro: 13")));
@@ -367,7 +358,7 @@ TEST_F(OptionsDialog, CallerWithoutTheReceiverIsReportedAndSettingsStillStored)
     options.Show();
     ASSERT_TRUE(ran);
     EXPECT_EQ(clsGlobal().UnitAnimalWeight(), "US");
-    const QStringList failures = failureBoxes(dialogs);
+    const QStringList failures = dialogs.failureBoxes();
     ASSERT_EQ(failures.size(), 2); // the unit action and "RefreshFeedLib"
     EXPECT_TRUE(failures[0].contains(QString::fromUtf8("Procédure: SaveSettings")));
 }

@@ -21,15 +21,6 @@ std::vector<ruvtest::ScriptedDialogs::Call> boxes(const ruvtest::ScriptedDialogs
 {
     return d.callsOf(Kind::Open);
 }
-// The failures the error reporter showed (its box is titled "Erreur").
-QStringList failureBoxes(const ruvtest::ScriptedDialogs &d)
-{
-    QStringList out;
-    for (const auto &c : d.callsOf(Kind::MsgBox))
-        if (c.title == QStringLiteral("Erreur"))
-            out << c.prompt;
-    return out;
-}
 
 // Rows of tbFeedNRC and their creation dates, read outside the program's own access layer.
 struct FeedRows
@@ -107,7 +98,7 @@ TEST_F(DatabaseChoice, NewNameCreatesACopyOfTheMasterStampedAndStored)
     ASSERT_EQ(boxes(dialogs).size(), 1u);
     EXPECT_TRUE(boxes(dialogs)[0].prompt.contains("farm.rvd"));
     EXPECT_EQ(boxes(dialogs)[0].buttons & 7, vb::vbYesNo);
-    EXPECT_TRUE(failureBoxes(dialogs).isEmpty());
+    EXPECT_TRUE(dialogs.failureBoxes().isEmpty());
 
     const FeedRows master = readFeedRows(mdlDatabase::MasterDatabasePath());
     const FeedRows rows = readFeedRows(created);
@@ -214,7 +205,7 @@ TEST_F(DatabaseChoice, FileThatIsNoFeedDatabaseIsRefusedAndNothingChanges)
         dialogs.answerOpen(bad);
         EXPECT_EQ(mdlDatabase::SelectDatabase(), mdlDatabase::NotCreated);
         EXPECT_EQ(clsGlobal().DatabasePathAndName(), previous);
-        EXPECT_TRUE(failureBoxes(dialogs).isEmpty());
+        EXPECT_TRUE(dialogs.failureBoxes().isEmpty());
         ASSERT_EQ(boxes(dialogs).size(), 1u);
         EXPECT_TRUE(boxes(dialogs)[0].prompt.contains("The file you are trying to open is not an Ruvanta database."));
         EXPECT_TRUE(boxes(dialogs)[0].prompt.contains("Impossible to open " + QDir::toNativeSeparators(bad)));

@@ -29,15 +29,6 @@ std::vector<ruvtest::ScriptedDialogs::Call> boxes(const ruvtest::ScriptedDialogs
 {
     return d.callsOf(Kind::Open);
 }
-// The failures the error reporter showed (its box is titled "Erreur").
-QStringList failureBoxes(const ruvtest::ScriptedDialogs &d)
-{
-    QStringList out;
-    for (const auto &c : d.callsOf(Kind::MsgBox))
-        if (c.title == QStringLiteral("Erreur"))
-            out << c.prompt;
-    return out;
-}
 
 // What the abort routine's last step throws in these tests instead of ending the process.
 struct Aborted
@@ -266,7 +257,7 @@ TEST_F(StartUp, NewDatabaseThenMainWindowWhileTheSplashShowsTheVersion)
     EXPECT_EQ(frmSplashSheep::Current(), nullptr);
     EXPECT_EQ(visibleWindows(), QStringList{"frmMain"});
     EXPECT_FALSE(mdlPointer::IsHourglass());
-    EXPECT_TRUE(failureBoxes(dialogs).isEmpty());
+    EXPECT_TRUE(dialogs.failureBoxes().isEmpty());
 }
 
 TEST_F(StartUp, CancelledChoiceEndsTheProgramWithNothingLeftOpen)

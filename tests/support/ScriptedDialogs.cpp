@@ -141,4 +141,13 @@ QString ScriptedDialogs::BrowseFolder(const QString &title, const QString &, QWi
     return a;
 }
 
+QStringList ScriptedDialogs::failureBoxes() const
+{
+    QStringList out;
+    for (const Call &c : callsOf(Kind::MsgBox))
+        if (c.title == QStringLiteral("Erreur"))
+            out << c.prompt;
+    return out;
+}
+
 } // namespace ruvtest

@@ -47,6 +47,8 @@ public:
     // The calls of one kind, and their texts.
     std::vector<Call> callsOf(Kind kind) const;
     QStringList messages() const;  // prompts of every message box, in order
+    // The failures the error reporter showed (its box is titled "Erreur").
+    QStringList failureBoxes() const;
     int pendingAnswers() const;
     void clear();
 
