@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "ProgramParts.h"
 #include "foundation/MainWindowHooks.h"
 #include "foundation/mdlMain.h"
 #include "main_window/frmMain.h"
@@ -7,6 +8,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    RegisterProgramParts();
     // The main window start-up shows once the feed database is chosen.
     MainWindowHooks::SetMainWindowFactory([] { return new frmMain; });
     return mdlMain::Main(app);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_window/IFeedLibrary.h"
+#include "shared/IFeedLibrary.h"
 
 // The feed library launcher used until the feed library window is built: it
 // keeps nothing and says plainly that the feed library is not there yet.

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "main_window/clsGraphic.h"
+#include "shared/clsGraphic.h"
 
 class ToolBarSet;
 

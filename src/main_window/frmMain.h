@@ -7,8 +7,8 @@
 
 #include "foundation/clsGlobal.h"
 #include "foundation/clsUnits.h"
-#include "main_window/IMainWindow.h"
-#include "main_window/PanelTypes.h"
+#include "shared/IMainWindow.h"
+#include "shared/PanelTypes.h"
 
 class QAction;
 class QLabel;

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "main_window/PanelTypes.h"
+#include "shared/PanelTypes.h"
 #include "platform/Optional.h"
 
 class clsGlobal;

@@ -11,8 +11,8 @@
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/clsUnits.h"
-#include "main_window/IFeedLibrary.h"
-#include "main_window/clsGraphic.h"
+#include "shared/IFeedLibrary.h"
+#include "shared/clsGraphic.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
 #include "results/ResultsColumnChooser.h"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "foundation/IProgress.h"
-#include "main_window/IResultsPanel.h"
-#include "main_window/PanelTypes.h"
+#include "shared/IResultsPanel.h"
+#include "shared/PanelTypes.h"
 #include "results/clsGlobalResults.h"
 #include "results/clsRationFilters.h"
 

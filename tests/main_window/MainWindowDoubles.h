@@ -4,12 +4,12 @@
 #include <QWidget>
 #include <memory>
 
-#include "main_window/IAnimalPanel.h"
-#include "main_window/IExpert.h"
-#include "main_window/IFeedLibrary.h"
-#include "main_window/IFeedSelectPanel.h"
-#include "main_window/IResultsPanel.h"
-#include "main_window/mdlPanelFactory.h"
+#include "shared/IAnimalPanel.h"
+#include "shared/IExpert.h"
+#include "shared/IFeedLibrary.h"
+#include "shared/IFeedSelectPanel.h"
+#include "shared/IResultsPanel.h"
+#include "shared/mdlPanelFactory.h"
 
 namespace mwtest {
 

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "ProgramParts.h"
 #include "support/TestEnv.h"
 
 int main(int argc, char **argv)
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     ruvtest::TestEnv::setUp(home.path());
     QApplication app(argc, argv);
     ruvtest::TestEnv::initApplication();
+    RegisterProgramParts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "main_window/IAnimalPanel.h"
+#include "shared/IAnimalPanel.h"
 
 
 #include <array>

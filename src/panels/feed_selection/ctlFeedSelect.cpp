@@ -8,7 +8,7 @@
 #include "foundation/IProgress.h"
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
-#include "main_window/IFeedLibrary.h"
+#include "shared/IFeedLibrary.h"
 #include "panels/feed_selection/FixQtySpin.h"
 #include "panels/feed_selection/mdlFeedSelect.h"
 #include "platform/DialogService.h"

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "foundation/clsUnits.h"
-#include "main_window/IFeedSelectPanel.h"
-#include "main_window/clsGraphic.h"
+#include "shared/IFeedSelectPanel.h"
+#include "shared/clsGraphic.h"
 
 #include <array>
 #include <functional>

@@ -7,7 +7,7 @@
 #include "foundation/ErrorTrap.h"
 #include "foundation/Failure.h"
 #include "foundation/clsGlobal.h"
-#include "main_window/clsGraphic.h"
+#include "shared/clsGraphic.h"
 #include "platform/FlexGridModel.h"
 #include "platform/VbFormat.h"
 

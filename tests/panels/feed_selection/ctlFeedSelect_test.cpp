@@ -2,8 +2,8 @@
 
 #include "feeds/clsFeedSheep.h"
 #include "foundation/Failure.h"
-#include "main_window/IFeedLibrary.h"
-#include "main_window/mdlPanelFactory.h"
+#include "shared/IFeedLibrary.h"
+#include "shared/mdlPanelFactory.h"
 #include "panels/feed_selection/FixQtySpin.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "main_window/PanelTypes.h"
+#include "shared/PanelTypes.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "main_window/frmGraphic.h"
+#include "shared/frmGraphic.h"
 
 #include <QCoreApplication>
 #include <QDir>

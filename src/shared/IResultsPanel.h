@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "main_window/PanelTypes.h"
+#include "shared/PanelTypes.h"
 
 class QWidget;
 

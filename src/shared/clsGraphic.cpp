@@ -1,4 +1,4 @@
-#include "main_window/clsGraphic.h"
+#include "shared/clsGraphic.h"
 
 #include "foundation/ErrorTrap.h"
 

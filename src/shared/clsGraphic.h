@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QString>
 
-#include "main_window/frmGraphic.h"
+#include "shared/frmGraphic.h"
 
 // The picture library seen by its users: pictures by list and key, and the
 // feed icon index for a feed's filter, type and requirement system. Keeps no

@@ -12,9 +12,10 @@ class IFeedLibrary;
 class IExpert;
 
 // Creates the main window's panels and the launchers of other subsystems by
-// class id, so the main window never names a concrete class. Each subsystem
-// puts its real class here in place of the stand-in; tests install recording
-// doubles with the setters (an empty function restores the default).
+// class id, so the main window and the panels never name a concrete class of
+// another subsystem. The program registers the real classes once at start-up
+// (RegisterProgramParts); tests install recording doubles with the setters
+// (an empty function restores the registered default).
 namespace mdlPanelFactory {
 
 inline constexpr const char *AnimalPanelClass = "Ruvanta.ctlNRCSheep";
@@ -35,9 +36,17 @@ IResultsPanel *CreateResultsPanel(QWidget *parent);
 
 // The feed library launcher.
 std::unique_ptr<IFeedLibrary> CreateFeedLibrary();
-// The expert evaluation, or nullptr while that subsystem is not available.
+// The expert evaluation, or nullptr when none is registered.
 std::unique_ptr<IExpert> CreateExpert();
 
+// The defaults, registered once by the program's composition root.
+void setDefaultAnimalPanelCreator(AnimalPanelCreator creator);
+void setDefaultFeedSelectPanelCreator(FeedSelectPanelCreator creator);
+void setDefaultResultsPanelCreator(ResultsPanelCreator creator);
+void setDefaultFeedLibraryCreator(FeedLibraryCreator creator);
+void setDefaultExpertCreator(ExpertCreator creator);
+
+// Overrides for tests.
 void setAnimalPanelCreator(AnimalPanelCreator creator);
 void setFeedSelectPanelCreator(FeedSelectPanelCreator creator);
 void setResultsPanelCreator(ResultsPanelCreator creator);

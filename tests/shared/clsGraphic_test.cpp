@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "main_window/clsGraphic.h"
+#include "shared/clsGraphic.h"
 #include "platform/DialogService.h"
 #include "support/ScriptedDialogs.h"
 

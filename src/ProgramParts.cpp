@@ -1,0 +1,18 @@
+#include "ProgramParts.h"
+
+#include "main_window/StandInFeedLibrary.h"
+#include "panels/animal/ctlNRCSheep.h"
+#include "panels/feed_selection/ctlFeedSelect.h"
+#include "results/ctlNRCGridRation.h"
+#include "shared/IExpert.h"
+#include "shared/mdlPanelFactory.h"
+
+void RegisterProgramParts()
+{
+    mdlPanelFactory::setDefaultAnimalPanelCreator([](QWidget *parent) { return new ctlNRCSheep(parent); });
+    mdlPanelFactory::setDefaultFeedSelectPanelCreator([](QWidget *parent) { return new ctlFeedSelect(parent); });
+    mdlPanelFactory::setDefaultResultsPanelCreator([](QWidget *parent) { return new ctlNRCGridRation(parent); });
+    mdlPanelFactory::setDefaultFeedLibraryCreator([] { return std::make_unique<StandInFeedLibrary>(); });
+    // No expert adviser yet: the main window says so.
+    mdlPanelFactory::setDefaultExpertCreator({});
+}
