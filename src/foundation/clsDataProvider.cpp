@@ -107,12 +107,13 @@ bool clsDataProvider::IsConnected() const
     return hasConnection() && QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
-void clsDataProvider::ensureConnected()
+bool clsDataProvider::ensureConnected()
 {
     if (!hasConnection())
         QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     if (!IsConnected())
         Connect();
+    return IsConnected();
 }
 
 void clsDataProvider::setDatabasePathAndName(const QString &path)
@@ -190,7 +191,8 @@ qint32 clsDataProvider::TransBegin()
 {
     ErrorTrap trap(Module, QStringLiteral("TransBegin"));
     qint32 level = 0;
-    if (!trap.step([&] { ensureConnected(); }))
+    bool connected = false;
+    if (!trap.step([&] { connected = ensureConnected(); }) || !connected)
         return level;
     trap.step([&] {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -233,7 +235,8 @@ void clsDataProvider::TransRollback()
 void clsDataProvider::QryExecute(const QString &sQry, const QVariantList &params)
 {
     ErrorTrap trap(Module, QStringLiteral("QryExecute"));
-    if (!trap.step([&] { ensureConnected(); }))
+    bool connected = false;
+    if (!trap.step([&] { connected = ensureConnected(); }) || !connected)
         return;
     trap.step([&] {
         QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
@@ -255,7 +258,8 @@ RowSet clsDataProvider::GetRecordset(const QString &sQry, qint16 iCursorType, bo
     data->sql = sQry;
     RowSet rs(data);
     m_current = rs;
-    if (!trap.step([&] { ensureConnected(); }))
+    bool connected = false;
+    if (!trap.step([&] { connected = ensureConnected(); }) || !connected)
         return RowSet();
     if (!trap.step([&] {
             QSqlQuery q(QSqlDatabase::database(m_connectionName, false));

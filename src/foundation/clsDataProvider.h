@@ -18,6 +18,8 @@
 //
 // Every member traps its own failures and reports them as module
 // "clsDataProvider" with its own name (Abort / Retry / Ignore); none throws.
+// A file that does not open is reported once, by Connect: the statement,
+// query or transaction that needed it then runs nothing.
 class clsDataProvider
 {
 public:
@@ -58,7 +60,9 @@ public:
     QString DatabasePath() const { return m_path; }
 
 private:
-    void ensureConnected();
+    // Connects when not connected; false (the failure already reported by
+    // Connect) when the connection is still not open.
+    bool ensureConnected();
     bool hasConnection() const;
 
     QString m_connectionName;

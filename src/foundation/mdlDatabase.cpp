@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStorageInfo>
+#include <atomic>
+#include <iterator>
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/clsDataProvider.h"
@@ -73,6 +77,27 @@ bool isSqliteFile(const QString &path)
     return f.read(16) == magic;
 }
 
+bool hasFeedTables(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN (?, ?, ?)")))
+        return false;
+    for (const char *table : kFeedTables)
+        q.addBindValue(QString::fromLatin1(table));
+    return q.exec() && q.next() && q.value(0).toInt() == int(std::size(kFeedTables));
+}
+
+// SQLite's own check of every page and index: damage anywhere in the file
+// shows now, not later as failing feed lists. It takes a few milliseconds
+// on a feed database.
+bool isSound(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next())
+        return false;
+    return q.value(0).toString() == QLatin1String("ok") && !q.next();
+}
+
 // The choice is the user's work: the pointer is the arrow while it lasts (the
 // hourglass of start-up would otherwise show over the dialogs) and comes back after.
 struct ArrowWhileChoosing
@@ -110,21 +135,23 @@ bool IsFeedDatabase(const QString &path)
     // complaint and fails only at the first query.
     if (!QFileInfo(path).isFile() || !isSqliteFile(path))
         return false;
-    bool found = false;
-    ErrorTrap trap("mdlDatabase", "IsFeedDatabase");
-    clsDataProvider dp;
-    dp.setDatabasePathAndName(path);
-    trap.step([&] {
-        QVariantList names;
-        for (const char *name : kFeedTables)
-            names << QString::fromLatin1(name);
-        RowSet rs = dp.GetRecordset(
-            QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = 'table' AND name IN (?, ?, ?)"),
-            clsDataProvider::adOpenForwardOnly, true, names);
-        found = !rs.isNull() && !rs.Eof() && rs.Integer(QStringLiteral("n")) == names.size();
-    });
-    dp.DiscardCNX();
-    return found;
+    // A connection of its own that reports to no one: a file that is damaged
+    // or no feed database is an expected case, which the caller answers with
+    // one plain message.
+    static std::atomic<int> counter{0};
+    const QString name = QStringLiteral("mdlDatabase_check_%1").arg(++counter);
+    bool usable = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (db.open()) {
+            usable = hasFeedTables(db) && isSound(db);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return usable;
 }
 
 bool IsEnoughDiskSpace(const QString &sourceFile, const QString &targetPath)
@@ -231,6 +258,12 @@ qint16 CreateNewDatabase(const QString &path)
     if (!copied)
         return result;
 
+    // A copy of a damaged master is refused like any damaged file.
+    if (!IsFeedDatabase(path)) {
+        QFile::remove(path);
+        tellNotCreated(path, ResGet(4));
+        return result;
+    }
     clsDataProvider dp;
     bool stamped = false;
     trap.step([&] {
@@ -263,24 +296,15 @@ qint16 SelectDatabase()
             code = CreateNewDatabase(path);
 
         if (code == Chosen) {
-            if (!IsFeedDatabase(path)) {
-                tellNotFeedDatabase(path);
-                code = NotCreated;
-            } else {
+            // The check connects to the file as the program will: a file
+            // that passes it is stored, any other is refused in plain words.
+            if (IsFeedDatabase(path)) {
                 ErrorTrap trap("mdlDatabase", "SelectDatabase");
-                clsDataProvider dp;
-                bool connected = false;
-                trap.step([&] {
-                    dp.setDatabasePathAndName(path);
-                    connected = dp.Connect();
-                });
-                dp.DiscardCNX();
-                if (connected) {
-                    trap.step([&] { clsGlobal().setDatabasePathAndName(path); });
-                    return Chosen;
-                }
-                code = NotCreated;
+                trap.step([&] { clsGlobal().setDatabasePathAndName(path); });
+                return Chosen;
             }
+            tellNotFeedDatabase(path);
+            code = NotCreated;
         }
         // Nothing new was put in use: go on with the stored database when it
         // is one; otherwise there is nothing to go on with, so ask again.

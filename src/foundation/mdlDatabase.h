@@ -33,7 +33,9 @@ qint16 CreateNewDatabase(const QString &path);
 // the size of 'sourceFile'.
 bool IsEnoughDiskSpace(const QString &sourceFile, const QString &targetPath);
 
-// True when 'path' is an SQLite file holding the feed and requirement tables.
+// True when 'path' is an SQLite file that opens, holds the feed and
+// requirement tables and passes SQLite's integrity check. Shows nothing:
+// the caller tells the user.
 bool IsFeedDatabase(const QString &path);
 
 // The master database every new feed database is copied from.

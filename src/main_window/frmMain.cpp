@@ -66,6 +66,9 @@ const Text kTexts[] = {
     {216, "What is the number of the ration that you want to print?",
           "Quel est le numéro de la ration que vous voulez imprimer?"},
     {258, "Save changes?", "Sauvegarder les changements?"},
+    {260, "The ration \"%1\" holds no feed.\n\nChoose its feeds in the feed selection (F11), then balance it (F12).",
+          "La ration « %1 » ne contient aucun aliment.\n\nChoisissez ses aliments dans la sélection des aliments (F11),"
+          " puis formulez-la (F12)."},
     {317, "Leave Ruvanta?", "Quitter Ruvanta?"},
     // Features whose subsystems are not built yet.
     {900, "The expert advice is not available yet.", "L'expert conseil n'est pas encore disponible."},
@@ -736,9 +739,12 @@ void frmMain::ToolCategoryFile(QAction *tool)
         int answer = vb::vbNo;
         trap.step([&] { answer = ConfirmSaveChange(QStringLiteral("Open")); });
         if (answer == vb::vbYes || answer == vb::vbNo) {
+            // What a save put in 'r' is no opened file.
+            std::shared_ptr<clsRationSheep> beforeOpen;
             if (answer == vb::vbYes) {
                 bool saved = false;
                 trap.step([&] { saved = RationSave(r, false); });
+                beforeOpen = r;
                 if (saved)
                     trap.step([&] { RationOpen(r); });
             } else {
@@ -746,6 +752,8 @@ void frmMain::ToolCategoryFile(QAction *tool)
             }
             if (r)
                 trap.step([&] { RationDisplay(r); }) && trap.step([&] { RefreshFeedLib(); });
+            if (r && r != beforeOpen)
+                trap.step([&] { TellIfRationHoldsNoFeed(*r); });
         }
     } else if (id == QLatin1String("Save") || id == QLatin1String("SaveAs")) {
         const bool saveAs = id == QLatin1String("SaveAs") || !RationIsOpen();
@@ -863,6 +871,14 @@ void frmMain::ToolCategoryHelp(QAction *tool)
 void frmMain::NotAvailable(int textId)
 {
     DialogService::instance().MsgBox(ResGet(textId), vb::vbOKOnly | vb::vbInformation, clsGlobal::AppName(), this);
+}
+
+void frmMain::TellIfRationHoldsNoFeed(const clsRationSheep &ration)
+{
+    if (ration.FeedCount() > 0)
+        return;
+    DialogService::instance().MsgBox(ResGet(260).arg(ration.RationName()), vb::vbOKOnly | vb::vbInformation,
+                                     clsGlobal::AppName(), this);
 }
 
 void frmMain::RefreshToolbar()

@@ -165,6 +165,9 @@ private:
     void swapToResults();
     // Says plainly that a feature is not built yet (text id of the table).
     void NotAvailable(int textId);
+    // After opening a ration file: says that the ration holds no feed, when
+    // so, rather than leave an empty results view without a word.
+    void TellIfRationHoldsNoFeed(const clsRationSheep &ration);
     static void DoEvents();
 
     clsGlobal mGlobal;

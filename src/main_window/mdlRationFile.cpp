@@ -182,12 +182,12 @@ ReadResult Parse(QByteArrayView bytes, const RequirementCheck &requirementKnown)
     if (trimSpaces(in.next()) != QLatin1String(VersionLine))
         return fail(Fault::Version, 1);
 
-    // Lines 2 to 4.
+    // Lines 2 to 4, without the spaces around them, as the writer writes them.
     QString *ids[] = {&c.animalID, &c.stageID, &c.weightID};
     for (QString *id : ids) {
         if (in.atEnd())
             return fail(Fault::Truncated, in.nextLineNo());
-        *id = in.next();
+        *id = trimSpaces(in.next());
     }
     if (requirementKnown && !requirementKnown(c.animalID, c.stageID, c.weightID))
         return fail(Fault::UnknownAnimal, 2);
@@ -234,7 +234,7 @@ ReadResult Parse(QByteArrayView bytes, const RequirementCheck &requirementKnown)
 
         if (in.atEnd())
             return fail(Fault::Truncated, in.nextLineNo());
-        feed.name = in.next();
+        feed.name = trimSpaces(in.next());
 
         // Lines 4 to 38: an empty line is no value (zero for the first five).
         for (int k = 0; k < 35; ++k) {

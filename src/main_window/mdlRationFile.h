@@ -99,8 +99,10 @@ struct ReadResult
 // Tells whether a requirement row exists for animal, stage and weight.
 using RequirementCheck = std::function<bool(const QString &, const QString &, const QString &)>;
 
-// Parses and checks a whole file; nothing of a refused file is used. Without
-// a requirement check the ids are taken as read.
+// Parses and checks a whole file; nothing of a refused file is used. The
+// ids and feed names lose the spaces around them, as Format writes them, so
+// what is read writes a file that reads the same. Without a requirement
+// check the ids are taken as read.
 ReadResult Parse(QByteArrayView bytes, const RequirementCheck &requirementKnown = {});
 
 // The bytes of a file holding the content (CR LF, code page 1252).

@@ -299,6 +299,42 @@ TEST_F(DataProviderTest, AFileThatIsNoDatabaseIsReported)
     EXPECT_TRUE(dialogs.messages()[0].contains("is not a Ruvanta database"));
 }
 
+TEST_F(DataProviderTest, WorkOnADatabaseThatDoesNotOpenIsReportedOnceAndRunsNothing)
+{
+    // The first half of a real feed database.
+    QFile master(ruvtest::TestEnv::appDir() + "/DB/Sheep.mdb");
+    ASSERT_TRUE(master.open(QIODevice::ReadOnly));
+    const QByteArray half = master.readAll().left(int(master.size() / 2));
+    const QString damaged = dir.filePath("half.rvd");
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(half);
+    }
+    for (const int answer : {vb::vbIgnore, vb::vbCancel}) {
+        SCOPED_TRACE(answer);
+        ScriptedDialogs dialogs;
+        dialogs.defaultMsgBox(answer);
+        clsDataProvider dp;
+        dp.setDatabasePathAndName(damaged);
+        // Each unit of work tries to connect once, says why it cannot, and goes no further.
+        EXPECT_TRUE(dp.GetRecordset("SELECT COUNT(*) AS n FROM tbFeedNRC", 0, true).isNull());
+        dp.QryExecute("UPDATE tbFeedNRC SET Cost = 1");
+        EXPECT_EQ(dp.TransBegin(), 0);
+        EXPECT_FALSE(dp.InTransaction());
+        const QStringList boxes = dialogs.failureBoxes();
+        ASSERT_EQ(boxes.size(), 3) << boxes.join("\n").toStdString();
+        for (const QString &box : boxes) {
+            EXPECT_TRUE(box.contains(QString::fromUtf8("Procédure: Connect"))) << box.toStdString();
+            EXPECT_TRUE(box.contains(damaged)) << box.toStdString();
+            EXPECT_TRUE(box.contains("malformed")) << box.toStdString();
+        }
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), half);
+    }
+}
+
 TEST_F(DataProviderTest, RetryOnAFailedQueryRunsItAgain)
 {
     ScriptedDialogs dialogs;

@@ -225,8 +225,10 @@ TEST_F(OptionsDialog, CancelEscapeAndCloseBoxStoreAndSendNothing)
          }},
         {"close box", [](frmOptions *d) { d->close(); }},
     };
-    for (const auto &[name, close] : ways) {
-        SCOPED_TRACE(name);
+    for (const auto &way : ways) {
+        // Named copies, not a structured binding: clang before 16 cannot capture one in a lambda.
+        const std::function<void(frmOptions *)> &close = way.second;
+        SCOPED_TRACE(way.first);
         caller.actions.clear();
         run([&](frmOptions *d) {
             change(d);

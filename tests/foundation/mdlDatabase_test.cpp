@@ -2,9 +2,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "foundation/clsGlobal.h"
@@ -217,6 +220,112 @@ TEST_F(DatabaseChoice, FileThatIsNoFeedDatabaseIsRefusedAndNothingChanges)
     QFile p(previous);
     p.open(QIODevice::ReadOnly);
     EXPECT_EQ(p.readAll(), previousBytes);
+}
+
+// Copies of the master damaged as a disk or another program damages them.
+struct Damage
+{
+    const char *what;
+    std::function<void(const QString &path)> apply;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+void dropTable(const QString &path, const QString &table)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mdlDatabase_test_damage");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("DROP TABLE " + table));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("mdlDatabase_test_damage");
+}
+
+const Damage kDamages[] = {
+    {"truncated to half its size",
+     [](const QString &path) {
+         const QByteArray bytes = readAll(path);
+         writeAll(path, bytes.left(bytes.size() / 2));
+     }},
+    {"16 KiB of random bytes in the middle",
+     [](const QString &path) {
+         QByteArray bytes = readAll(path);
+         ASSERT_GT(bytes.size(), 63488 + 16384) << "the master is smaller than the damage";
+         QRandomGenerator rng(16);
+         for (int i = 0; i < 16384; ++i)
+             bytes[63488 + i] = char(rng.bounded(256));
+         writeAll(path, bytes);
+     }},
+    {"the feed table dropped", [](const QString &path) { dropTable(path, "tbFeedNRC"); }},
+    {"the feed names table dropped", [](const QString &path) { dropTable(path, "tbFeedDescNRC"); }},
+};
+
+TEST_F(DatabaseChoice, DamagedFeedDatabaseIsRefusedWithOnePlainMessage)
+{
+    const QString previous = previousDatabase();
+    clsGlobal().setLanguage("English");
+    for (const Damage &d : kDamages) {
+        SCOPED_TRACE(d.what);
+        clsGlobal().setDatabasePathAndName(previous);
+        const QString damaged = dir.filePath("damaged.rvd");
+        QFile::remove(damaged);
+        ASSERT_TRUE(QFile::copy(mdlDatabase::MasterDatabasePath(), damaged));
+        QFile::setPermissions(damaged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        d.apply(damaged);
+
+        EXPECT_FALSE(mdlDatabase::IsFeedDatabase(damaged));
+        dialogs.clear();
+        dialogs.answerOpen(damaged);
+        EXPECT_EQ(mdlDatabase::SelectDatabase(), mdlDatabase::NotCreated);
+        EXPECT_TRUE(dialogs.failureBoxes().isEmpty()) << dialogs.failureBoxes().join("\n").toStdString();
+        const auto shown = boxes(dialogs);
+        EXPECT_EQ(shown.size(), 1u);
+        if (!shown.empty()) {
+            EXPECT_TRUE(shown.back().prompt.contains("Impossible to open " + QDir::toNativeSeparators(damaged)));
+            EXPECT_TRUE(shown.back().prompt.contains("The file you are trying to open is not an Ruvanta database."));
+            EXPECT_EQ(shown.back().buttons & 7, vb::vbOKOnly);
+        }
+        // Nothing stored: the previous database stays in use.
+        EXPECT_EQ(clsGlobal().DatabasePathAndName().toStdString(), previous.toStdString());
+        QSettings settings;
+        for (const QString &key : settings.allKeys())
+            EXPECT_FALSE(settings.value(key).toString().contains("damaged.rvd")) << key.toStdString();
+        EXPECT_TRUE(mdlDatabase::IsFeedDatabase(previous));
+    }
+}
+
+TEST_F(DatabaseChoice, DamagedStoredDatabaseIsNotGoneOnWith)
+{
+    // The stored database was damaged since the last run: choosing it again
+    // is refused, and as nothing usable is stored the dialog comes back.
+    const QString stored = previousDatabase();
+    kDamages[1].apply(stored);
+    clsGlobal().setLanguage("French");
+    dialogs.answerOpen(stored);
+    dialogs.answerOpen(dir.filePath("fresh"));
+    dialogs.answerMsgBox(vb::vbOK);  // the refusal
+    dialogs.answerMsgBox(vb::vbYes); // create "fresh.rvd"
+    EXPECT_EQ(mdlDatabase::SelectDatabase(), mdlDatabase::Chosen);
+    EXPECT_TRUE(dialogs.failureBoxes().isEmpty()) << dialogs.failureBoxes().join("\n").toStdString();
+    ASSERT_EQ(boxes(dialogs).size(), 2u);
+    EXPECT_TRUE(boxes(dialogs)[0].prompt.contains(
+        QString::fromUtf8("Le fichier que vous tentez d'ouvrir n'est pas une base de donnée Ruvanta.")));
+    EXPECT_EQ(opens(dialogs).size(), 2u);
+    EXPECT_EQ(clsGlobal().DatabasePathAndName(), dir.filePath("fresh.rvd"));
 }
 
 TEST_F(DatabaseChoice, RefusedFileOnFirstRunAsksAgain)

@@ -291,6 +291,61 @@ TEST_F(RationFiles, RefusedFileChangesNothing)
     }
 }
 
+TEST_F(RationFiles, RationWithoutFeedOpensAndSaysSo)
+{
+    const QString sep(61, QLatin1Char('*'));
+    writeFile("NoFeed.rvr", {"File format version = 1", "Test", "Maint", "W50", "100", "100", "100", sep, "EOF"});
+    struct Case
+    {
+        const char *language;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"English", "The ration \"NoFeed.rvr\" holds no feed."},
+        {"French", "La ration « NoFeed.rvr » ne contient aucun aliment."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        clsGlobal().setLanguage(c.language);
+        dialogs.clear();
+        dialogs.answerOpen(path("NoFeed.rvr"));
+        dialogs.answerMsgBox(vb::vbOK);
+        click("Open");
+        EXPECT_EQ(window->OpenRationName(), "NoFeed.rvr");
+        const auto shown = dialogs.callsOf(ScriptedDialogs::Kind::MsgBox);
+        ASSERT_EQ(shown.size(), 1u) << dialogs.messages().join("\n").toStdString();
+        EXPECT_TRUE(shown[0].prompt.startsWith(QString::fromUtf8(c.message))) << shown[0].prompt.toStdString();
+        EXPECT_EQ(shown[0].buttons, vb::vbOKOnly | vb::vbInformation);
+        EXPECT_EQ(shown[0].title, clsGlobal::AppName());
+        EXPECT_TRUE(dialogs.failureBoxes().isEmpty());
+    }
+    // A ration with feeds opens without a word.
+    writeFile("Good.rvr", goodLines());
+    dialogs.clear();
+    dialogs.answerOpen(path("Good.rvr"));
+    click("Open");
+    EXPECT_EQ(window->OpenRationName(), "Good.rvr");
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+}
+
+TEST_F(RationFiles, IdsWithSpacesAroundThemOpenAsTheAnimal)
+{
+    // A file of an ewe whose animal id ends with a space, as kept with the tests.
+    QFile f(path("Ewe.rvr"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ruvtest::TestEnv::fixture("main_window/fixtures/animal_trailing_space.rvr"));
+    f.close();
+    dialogs.answerOpen(path("Ewe.rvr"));
+    std::shared_ptr<clsRationSheep> opened;
+    window->RationOpen(opened);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->Animal()->AnimalID(), "Ewe");
+    EXPECT_EQ(opened->FixFeeds()->Count(), 1);
+    EXPECT_EQ(opened->FltFeeds()->Count(), 1);
+    EXPECT_EQ(clsGlobal().Adjuster("P", "Ewe", "Maint"), 110);
+}
+
 TEST_F(RationFiles, FailedWriteIsNoSave)
 {
     const auto candidate = showOneCandidate();

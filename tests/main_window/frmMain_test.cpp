@@ -46,8 +46,13 @@ public:
     void RationOpen(std::shared_ptr<clsRationSheep> &ration) override
     {
         m_log->append("RationOpen");
-        if (openChooses)
-            ration = std::make_shared<clsRationSheep>();
+        if (!openChooses)
+            return;
+        // A file that holds a feed, as most do (one without is said so).
+        ration = std::make_shared<clsRationSheep>();
+        auto hay = std::make_shared<clsFeedSheep>();
+        hay->setFeedType("Forage");
+        ration->FltFeeds()->Add("Forage", hay);
     }
     void RationDisplay(const std::shared_ptr<clsRationSheep> &) override { m_log->append("RationDisplay"); }
     void RationClose() override { m_log->append("RationClose"); }

@@ -230,6 +230,59 @@ TEST(RationFileFormat, RationWithoutFeedsReadsBack)
     EXPECT_EQ(back.content, c);
 }
 
+TEST(RationFileFormat, SpacesAroundIdsAndNamesReadAsTheWriterWritesThem)
+{
+    auto known = [](const QString &a, const QString &s, const QString &w) {
+        return a == "Ewe" && s == "Maint" && w == "W50";
+    };
+    // Spaces around the ids and a feed name; a memo keeps its own.
+    QStringList l = expectedTwoFeedLines();
+    l[1] = "Ewe ";
+    l[2] = "  Maint";
+    l[3] = " W50 ";
+    l[10] = "  Mineral Œuvre ";
+    l[47 - 1] = " First line* ";
+    const auto r = mdlRationFile::Parse(bytesOf(l), known);
+    ASSERT_TRUE(r.ok()) << int(r.fault) << " line " << r.line;
+    EXPECT_EQ(r.content.animalID, "Ewe");
+    EXPECT_EQ(r.content.stageID, "Maint");
+    EXPECT_EQ(r.content.weightID, "W50");
+    EXPECT_EQ(r.content.feeds[0].name, QStringLiteral("Mineral Œuvre"));
+    EXPECT_EQ(r.content.feeds[0].memo, " First line\r\n ");
+
+    // Files kept with the tests, the second one found by fuzzing: what is
+    // read writes a file that reads the same, and a second round changes no byte.
+    struct Case
+    {
+        const char *file;
+        const char *animal, *stage, *weight;
+    };
+    const Case cases[] = {
+        {"animal_trailing_space.rvr", "Ewe", "Maint", "W50"},
+        {"fuzz_roundtrip_space.rvr", "", "", "W"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray bytes = ruvtest::TestEnv::fixture(QStringLiteral("main_window/fixtures/") + c.file);
+        const auto read = mdlRationFile::Parse(bytes);
+        ASSERT_TRUE(read.ok()) << int(read.fault) << " line " << read.line;
+        EXPECT_EQ(read.content.animalID, c.animal);
+        EXPECT_EQ(read.content.stageID, c.stage);
+        EXPECT_EQ(read.content.weightID, c.weight);
+        const QByteArray written = mdlRationFile::Format(read.content);
+        const auto again = mdlRationFile::Parse(written);
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(again.content, read.content);
+        EXPECT_EQ(mdlRationFile::Format(again.content), written);
+    }
+    // The animal with a trailing space is a known animal.
+    const auto ewe = mdlRationFile::Parse(
+        ruvtest::TestEnv::fixture(QStringLiteral("main_window/fixtures/animal_trailing_space.rvr")), known);
+    ASSERT_TRUE(ewe.ok()) << int(ewe.fault) << " line " << ewe.line;
+    ASSERT_EQ(ewe.content.feeds.size(), 2u);
+    EXPECT_EQ(ewe.content.adjusterP, 110);
+}
+
 TEST(RationFileFormat, ReaderRules)
 {
     QStringList l = expectedTwoFeedLines();

@@ -100,6 +100,19 @@ QVariant TempFeedDb::scalar(const QString &sql, const QVariantList &params) cons
     return q.next() ? q.value(0) : QVariant();
 }
 
+qint32 TempFeedDb::feedIdByName(const QString &englishName) const
+{
+    const QList<QVariantList> found =
+        rows(QStringLiteral("SELECT FeedID FROM tbFeedDescNRC WHERE LanguageID = 'English' AND \"Desc\" = ?"),
+             {englishName});
+    if (found.size() != 1)
+        throw std::runtime_error(QStringLiteral("TempFeedDb: %1 feeds named \"%2\" in the feed database (one expected)")
+                                     .arg(found.size())
+                                     .arg(englishName)
+                                     .toStdString());
+    return found.front().front().toInt();
+}
+
 QList<QVariantList> TempFeedDb::rows(const QString &sql, const QVariantList &params) const
 {
     SideConnection c(m_path);

@@ -35,6 +35,11 @@ public:
     // Every row of a query, each as its columns' values.
     QList<QVariantList> rows(const QString &sql, const QVariantList &params = {}) const;
 
+    // The FeedID of the feed with this English name. Throws std::runtime_error
+    // (failing the test) when the database has no such feed: a test that
+    // names a feed must never run on without it.
+    qint32 feedIdByName(const QString &englishName) const;
+
     // The master database this copies.
     static QString masterPath();
 

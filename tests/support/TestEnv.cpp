@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
+#include <stdexcept>
 
 namespace ruvtest {
 
@@ -36,6 +38,14 @@ void TestEnv::initApplication()
 QString TestEnv::root() { return g_root; }
 
 QString TestEnv::appDir() { return QStringLiteral(RUVANTA_TEST_APP_DIR); }
+
+QByteArray TestEnv::fixture(const QString &relative)
+{
+    QFile f(QStringLiteral(RUVANTA_TEST_SOURCE_DIR "/") + relative);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("fixture missing: " + f.fileName() + ": " + f.errorString()).toStdString());
+    return f.readAll();
+}
 
 void TestEnv::clearSettings()
 {

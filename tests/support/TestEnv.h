@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace ruvtest {
@@ -17,6 +18,10 @@ public:
     static QString root();
     // The application folder of the build (DB/, Rpts/, Help/ beside the executable).
     static QString appDir();
+    // The bytes of a fixture file kept with the tests ('relative' to tests/,
+    // such as "main_window/fixtures/x.rvr"). Throws std::runtime_error, failing
+    // the test, when the file is not there.
+    static QByteArray fixture(const QString &relative);
     // Removes every stored setting, so a test starts from a fresh registry.
     static void clearSettings();
 };

@@ -680,6 +680,10 @@ void ctlNRCSheep::SetGridReqColors()
 
 void ctlNRCSheep::storeAdjuster(int index)
 {
+    // Adjusters are kept per animal and stage: the fields take their first
+    // value before either is known, and that is nobody's adjuster.
+    if (!mAnimal || mAnimal->AnimalID().isEmpty() || mAnimal->StageID().isEmpty())
+        return;
     // Whole per cent, halves to the even number.
     const double v = std::nearbyint(spnAdjuster[index]->value());
     mGlobal->setAdjuster(kAdjusterKinds[index], mAnimal->AnimalID(), mAnimal->StageID(), int(v));

@@ -78,12 +78,7 @@ protected:
         std::printf("ration %s intake %.6f: %s\n", qPrintable(k), r.Intake(), qPrintable(parts.join(", ")));
     }
 
-    qint32 idOf(const QString &englishName) const
-    {
-        return db->scalar("SELECT FeedID FROM tbFeedDescNRC WHERE LanguageID = 'English' AND \"Desc\" = ?",
-                          {englishName})
-            .toInt();
-    }
+    qint32 idOf(const QString &englishName) const { return db->feedIdByName(englishName); }
 
     std::shared_ptr<clsFeedSheep> loaded(qint32 id) const
     {

@@ -295,7 +295,7 @@ TEST_F(FeedSelectTest, AllSlotLoadsEveryListedFeedInNameOrder)
     ctlFeedSelect &p = makePanel();
     p.InitFeedCbos();
     choose(2, "All");
-    const qint32 limestone = db->scalar("SELECT FeedID FROM tbFeedDescNRC WHERE \"Desc\" = 'Limestone'").toInt();
+    const qint32 limestone = db->feedIdByName("Limestone");
     choose(7, key(limestone, "Mineral"));
     p.spnFixQty(7)->setValue(40);
     ASSERT_TRUE(p.GetSelectedFeeds());

@@ -21,16 +21,10 @@ namespace {
 class RealBalanceRows : public RowsTest
 {
 protected:
-    qint32 idOf(const QString &englishName) const
-    {
-        return s_db->scalar("SELECT FeedID FROM tbFeedDescNRC WHERE LanguageID = 'English' AND \"Desc\" = ?",
-                            {englishName})
-            .toInt();
-    }
     std::shared_ptr<clsFeedSheep> loaded(const QString &name) const
     {
         auto f = std::make_shared<clsFeedSheep>();
-        f->setFeedID(idOf(name));
+        f->setFeedID(s_db->feedIdByName(name));
         f->Load();
         return f;
     }
@@ -46,12 +40,10 @@ TEST_F(RealBalanceRows, SixTabsAfterABalance)
     ASSERT_TRUE(animal->RowFound());
 
     auto forages = std::make_shared<clsNRCEngineSheep::CandidateDict>();
-    for (const char *name : {"Wheat straw", "Alfalfa hay, sun-cured, early bloom"}) {
+    for (const char *name : {"Wheat straw", "Legume hay, mid-maturity"}) {
         auto f = loaded(name);
-        if (f->FeedID() > 0)
-            forages->Add(f->FeedID(), f);
+        forages->Add(f->FeedID(), f);
     }
-    ASSERT_GT(forages->Count(), 0);
     auto energy = std::make_shared<clsNRCEngineSheep::CandidateDict>();
     auto barley = loaded("Barley grain, dry, ground");
     energy->Add(barley->FeedID(), barley);
@@ -72,6 +64,13 @@ TEST_F(RealBalanceRows, SixTabsAfterABalance)
     engine.setFeedFix(fix);
     const auto rations = engine.Balance();
     ASSERT_GT(rations->Count(), 0);
+    // Both forages are balanced, each in rations of its own.
+    for (const auto &kv : *forages) {
+        bool balanced = false;
+        for (const auto &r : *rations)
+            balanced = balanced || r.first.startsWith(QStringLiteral("Forage-Flt%1|").arg(kv.first));
+        EXPECT_TRUE(balanced) << kv.second->Descs("English").toStdString();
+    }
 
     // Six grids laid out from the stored (default) layouts.
     std::vector<std::unique_ptr<FlexGrid>> grids;
