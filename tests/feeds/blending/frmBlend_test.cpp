@@ -426,6 +426,21 @@ TEST_F(BlendDialog, UsUnitsShowTheEnergyPerPound)
     }
 }
 
+// Any stored value is shown as it is: urea holds 281 % CP.
+TEST_F(BlendDialog, ValuesAbove200AreShownWhole)
+{
+    insertFeed({"Protein", 99, 1.8, 281, std::nullopt, std::nullopt, 0, 6000, "Urea", "Urée"});
+    insertFeed({"Protein", 89, 3.1, 49.9, std::nullopt, std::nullopt, 0, 4000, "Soybean meal", "Tourteau de soja"});
+    clsGlobal().setSelectedBlendNRC(2);
+    run("Protein", [&](frmBlend *d) {
+        chooseFeed(d, 0, "Urea");
+        EXPECT_DOUBLE_EQ(d->spnInput(0)->value(), 281);
+        EXPECT_DOUBLE_EQ(d->spnInput(1)->value(), 49.9);
+        EXPECT_DOUBLE_EQ(d->spnTarget()->minimum(), 49.91);
+        EXPECT_DOUBLE_EQ(d->spnTarget()->maximum(), 280.99);
+    });
+}
+
 TEST_F(BlendDialog, CancelEscapeAndTheCloseBoxStoreNothing)
 {
     const std::function<void(frmBlend *)> closers[] = {
