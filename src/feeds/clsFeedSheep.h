@@ -53,6 +53,16 @@ public:
     void Load();                          // reads the feed with the current FeedID
     void LoadDesc(qint32 lFeedID);        // reads the feed's names
 
+    // Turns this fresh record into a new active user feed mixed from two
+    // stored feeds, named through the name prompt, and stores it. Blend type
+    // 0: dInput1 and dInput2 are as-fed percentages adding up to 100; 1 and
+    // 2: the two feeds' ME or CP (one unit for all three), proportioned to
+    // reach dTarget, which lies strictly between them. Returns the new
+    // FeedID; 0 when the name was declined or the call cannot make a blend
+    // (nothing is stored then). The two feeds are never changed.
+    qint32 Blend(qint32 lFeed1Key, qint32 lFeed2Key, double dInput1, double dInput2, double dTarget,
+                 qint16 iSelectedBlend);
+
     // Shared with the caller; the storage members create their own when none is set.
     void setDataProvider(std::shared_ptr<clsDataProvider> provider);
 

@@ -81,7 +81,7 @@ void ScriptedDialogs::clear()
 
 int ScriptedDialogs::MsgBox(const QString &prompt, int buttons, const QString &title, QWidget *)
 {
-    Call c{Kind::MsgBox, prompt, title, buttons, {}};
+    Call c{Kind::MsgBox, prompt, title, buttons, {}, {}};
     m_calls.push_back(c);
     if (m_decide)
         return m_decide(c);
@@ -96,9 +96,10 @@ int ScriptedDialogs::MsgBox(const QString &prompt, int buttons, const QString &t
     return 0;
 }
 
-QString ScriptedDialogs::InputBox(const QString &prompt, const QString &title, const QString &, QWidget *)
+QString ScriptedDialogs::InputBox(const QString &prompt, const QString &title, const QString &defaultText,
+                                  QWidget *)
 {
-    m_calls.push_back(Call{Kind::InputBox, prompt, title, 0, {}});
+    m_calls.push_back(Call{Kind::InputBox, prompt, title, 0, {}, defaultText});
     if (m_input.empty()) {
         ADD_FAILURE() << "Unscripted input box: " << prompt.toStdString();
         return QString();
@@ -110,7 +111,7 @@ QString ScriptedDialogs::InputBox(const QString &prompt, const QString &title, c
 
 FileDialogResult ScriptedDialogs::file(Kind kind, std::deque<QString> &queue, const FileDialogOptions &options)
 {
-    m_calls.push_back(Call{kind, options.title, options.title, 0, options});
+    m_calls.push_back(Call{kind, options.title, options.title, 0, options, {}});
     FileDialogResult r;
     if (queue.empty()) {
         ADD_FAILURE() << "Unscripted file dialog: " << options.title.toStdString();
@@ -131,7 +132,7 @@ FileDialogResult ScriptedDialogs::ShowSave(const FileDialogOptions &options) { r
 
 QString ScriptedDialogs::BrowseFolder(const QString &title, const QString &, QWidget *)
 {
-    m_calls.push_back(Call{Kind::Folder, title, title, 0, {}});
+    m_calls.push_back(Call{Kind::Folder, title, title, 0, {}, {}});
     if (m_folder.empty()) {
         ADD_FAILURE() << "Unscripted folder dialog: " << title.toStdString();
         return QString();

@@ -25,6 +25,7 @@ public:
         QString title;
         int buttons = 0;
         FileDialogOptions file;
+        QString defaultText;  // an input box's preset answer
     };
 
     ScriptedDialogs();

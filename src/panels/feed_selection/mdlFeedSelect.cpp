@@ -1,9 +1,7 @@
 #include "panels/feed_selection/mdlFeedSelect.h"
 
 #include "foundation/clsGlobal.h"
-
-#include <QCollator>
-#include <QLocale>
+#include "platform/Collation.h"
 
 #include <limits>
 
@@ -30,36 +28,9 @@ qint32 FeedIDOfKey(const QString &sFeedKey)
     return qint32(id);
 }
 
-namespace {
-
-// The user's locale; without one (the C locale of a bare session) the rules
-// of English, which still order accented letters with their base letter.
-QLocale collationLocale()
-{
-    const QLocale system;
-    if (system.language() == QLocale::C || system.language() == QLocale::AnyLanguage)
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    return system;
-}
-
-} // namespace
-
 int CompareDesc(const QString &a, const QString &b)
 {
-    // One collator per thread: building one is costly and a list sorts many
-    // names. It follows a change of the default locale.
-    thread_local QLocale current = collationLocale();
-    thread_local QCollator collator = [] {
-        QCollator c{current};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    const QLocale wanted = collationLocale();
-    if (wanted != current) {
-        current = wanted;
-        collator.setLocale(current);
-    }
-    return collator.compare(a, b);
+    return Collation::CompareCaseless(a, b);
 }
 
 bool IncludeSetting(const clsGlobal &global, const QString &sFeedType)
