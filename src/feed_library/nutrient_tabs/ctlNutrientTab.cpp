@@ -25,9 +25,6 @@ const QString kEdit = QStringLiteral("Edit");
 const QString kLocked = QStringLiteral("Locked");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Design widths of the five columns: a column grows past its width only when a text needs it.
-constexpr int kDesignWidths[ColCount] = {2200, 600, 1000, 1000, 1000};
-
 QString textIn(const LangText &t, const QString &language)
 {
     if (language == kEnglish)
@@ -54,6 +51,7 @@ ctlNutrientTab::ctlNutrientTab(const NutrientTabSpec &spec, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mGrid);
+    setFocusProxy(mGrid);
     UserControl_Initialize();
     connect(mGrid, &FlexGrid::beforeRowColChange, this, &ctlNutrientTab::Grid_BeforeSelChange);
     connect(mGrid, &FlexGrid::keyDownEdit, this, &ctlNutrientTab::Grid_KeyDownEdit);
@@ -163,7 +161,7 @@ void ctlNutrientTab::FitColumns()
             const QFontMetrics &fm = mGrid->CellBold(r, c) ? bold : plain;
             need = std::max(need, fm.horizontalAdvance(t) + padding);
         }
-        mGrid->setColWidth(c, std::max(kDesignWidths[c], FlexGrid::pixelsToTwips(need)));
+        mGrid->setColWidth(c, std::max(DesignColWidth(c), FlexGrid::pixelsToTwips(need)));
     }
 }
 
@@ -263,6 +261,8 @@ void ctlNutrientTab::SaveGUIToObject(clsFeedSheep &objFeed)
 {
     ErrorTrap trap(ModuleName(), "SaveGUIToObject");
     trap.step([&] {
+        // A value still being typed counts, as when the user leaves the cell.
+        mGrid->FinishEditing();
         for (int i = 0; i < RowCount(); ++i) {
             const NutrientRowSpec &row = mSpec.rows[size_t(i)];
             // Only what the user typed is read back (and converted from the unit

@@ -51,7 +51,8 @@ public:
     // invalid-value message, puts that row's dry-matter cell into edit and
     // returns false. An edit in progress is ended first.
     bool ValidateOnSave();
-    // Writes the rows' values into objFeed (dry-matter basis, metric).
+    // Writes the rows' values into objFeed (dry-matter basis, metric); an
+    // edit in progress is ended first.
     void SaveGUIToObject(clsFeedSheep &objFeed);
     // Shows the feed's values, then its as-fed column.
     void DisplayFeed();

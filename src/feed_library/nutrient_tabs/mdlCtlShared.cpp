@@ -66,6 +66,11 @@ void applyLook(FlexGrid &Grid, bool edit)
 
 } // namespace
 
+int DesignColWidth(int col)
+{
+    return col >= 0 && col < ColCount ? kColumns[size_t(col)].widthTwips : 0;
+}
+
 QLocale UserLocale()
 {
     // The grid reads and formats its numbers with the program's locale, which is the user's.

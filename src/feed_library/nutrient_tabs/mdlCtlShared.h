@@ -23,6 +23,9 @@ inline constexpr int ColAsFed = 3;    // value as fed, always derived from the d
 inline constexpr int ColUnit = 4;
 inline constexpr int ColCount = 5;
 
+// The width a column is laid out with, in twips.
+int DesignColWidth(int col);
+
 // The format of the two value columns.
 inline const QString ValueFormat = QStringLiteral("0.00");
 

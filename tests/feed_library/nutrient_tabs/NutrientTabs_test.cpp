@@ -376,6 +376,12 @@ TEST_F(NutrientTabs, EditingThroughTheCellEditor)
     EXPECT_EQ(editor(1, ColDM), nullptr);
     EXPECT_EQ(cell(1, ColDM), "7,00");
     EXPECT_EQ(cell(1, ColAsFed), "2,80");
+    // So does collecting the values.
+    type(2, ColAsFed, "1,2", false);
+    tab->SaveGUIToObject(*feed);
+    EXPECT_EQ(cell(2, ColDM), "3,00");
+    EXPECT_EQ(feed->DP(), OptDouble(3.0));
+    EXPECT_EQ(feed->CP(), OptDouble(7.0));
 }
 
 TEST_F(NutrientTabs, ACellOpenedAndLeftUnchangedChangesNothing)
