@@ -101,10 +101,18 @@ public:
         auto *e = new QLineEdit(parent);
         e->setFrame(false);
         e->setAlignment(m_grid->gridModel()->colAlignment(idx.column()));
+        // The editor takes the cell's own background, not the grid's.
+        const QColor back = m_grid->gridModel()->cellStyle(idx.row(), idx.column()).backColor;
+        if (back.isValid()) {
+            QPalette pal = e->palette();
+            pal.setColor(QPalette::Base, back);
+            e->setPalette(pal);
+        }
         e->installEventFilter(const_cast<FlexGridDelegate *>(this));
         e->setProperty("flexRow", idx.row());
         e->setProperty("flexCol", idx.column());
         m_grid->m_editor = e;
+        m_grid->m_editModified = false;
         return e;
     }
 
@@ -115,7 +123,9 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &idx) const override
     {
-        QString t = static_cast<QLineEdit *>(editor)->text();
+        auto *le = static_cast<QLineEdit *>(editor);
+        QString t = le->text();
+        m_grid->m_editModified = le->isModified();
         bool cancel = false;
         emit m_grid->validateEdit(idx.row(), idx.column(), &t, &cancel);
         if (cancel)
@@ -129,12 +139,23 @@ protected:
     {
         if (ev->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(ev);
+            if (m_replaying)
+                return QStyledItemDelegate::eventFilter(obj, ev);
             int code = ke->key();
+            const int pressed = code;
             emit m_grid->keyDownEdit(obj->property("flexRow").toInt(), obj->property("flexCol").toInt(), &code);
             const bool printable = !ke->text().isEmpty() && ke->text().at(0).isPrint();
             // A key code set to 0 is dropped, unless it types a character (the key-press filter decides those).
             if (code == 0 && !printable)
                 return true;
+            if (code != 0 && code != pressed) {
+                // Another key stands in for the one pressed: it reaches the editor as if typed.
+                QKeyEvent other(QEvent::KeyPress, code, ke->modifiers());
+                m_replaying = true;
+                QCoreApplication::sendEvent(obj, &other);
+                m_replaying = false;
+                return true;
+            }
             if (printable) {
                 int key = ke->text().at(0).unicode();
                 const int orig = key;
@@ -153,6 +174,7 @@ protected:
 
 private:
     FlexGrid *m_grid;
+    bool m_replaying = false;
 };
 
 // ---------------------------------------------------------------- headers
@@ -773,6 +795,43 @@ QString FlexGrid::EditText() const
     return m_editor ? m_editor->text() : QString();
 }
 
+int FlexGrid::EditSelStart() const
+{
+    if (!m_editor)
+        return 0;
+    return m_editor->hasSelectedText() ? m_editor->selectionStart() : m_editor->cursorPosition();
+}
+
+int FlexGrid::EditSelLength() const
+{
+    return m_editor && m_editor->hasSelectedText() ? int(m_editor->selectedText().size()) : 0;
+}
+
+void FlexGrid::EditCell()
+{
+    if (!m_editable || m_row < FixedRows() || m_row >= Rows() || m_col < FixedCols() || m_col >= Cols())
+        return;
+    const QModelIndex idx = m_model->index(m_row, m_col);
+    if (currentIndex() != idx) {
+        m_syncing = true;
+        setCurrentIndex(idx);
+        m_syncing = false;
+    }
+    scrollTo(idx);
+    if (edit(idx, QAbstractItemView::AllEditTriggers, nullptr) && m_editor)
+        m_editor->selectAll();
+}
+
+void FlexGrid::FinishEditing()
+{
+    QLineEdit *e = m_editor;
+    // The editor may be closed already and waiting for deletion: only an open one is ended.
+    if (!e || indexWidget(m_model->index(e->property("flexRow").toInt(), e->property("flexCol").toInt())) != e)
+        return;
+    commitData(e);
+    closeEditor(e, QAbstractItemDelegate::NoHint);
+}
+
 void FlexGrid::setGridBackColor(const QColor &c)
 {
     QPalette pal = palette();
@@ -928,9 +987,15 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent *e)
     const QPoint gp = viewport()->mapTo(this, e->position().toPoint());
     notePointer(gp);
     if (m_mouseRow >= FixedRows() && m_mouseCol >= 0) {
-        m_row = m_mouseRow;
-        if (m_mouseCol >= FixedCols())
-            m_col = m_mouseCol;
+        // The press before made the cell current unless the owner refused it: ask again.
+        const int newCol = m_mouseCol >= FixedCols() ? m_mouseCol : m_col;
+        bool cancel = false;
+        if (m_mouseRow != m_row || newCol != m_col)
+            emit beforeRowColChange(m_row, m_col, m_mouseRow, newCol, &cancel);
+        if (!cancel) {
+            m_row = m_mouseRow;
+            m_col = newCol;
+        }
     }
     emit dblClick();
     if (m_editable)

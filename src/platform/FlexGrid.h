@@ -136,6 +136,19 @@ public:
     void setEditable(bool e) { m_editable = e; }
     // The text in the cell editor while a cell is being edited.
     QString EditText() const;
+    // The selected part of the editor's text (start and length; 0 when no cell is being edited).
+    int EditSelStart() const;
+    int EditSelLength() const;
+    // Whether the user changed the editor's text since it opened (typing, deleting,
+    // pasting; typing the same text again counts). Valid until the editor closes,
+    // so also in validateEdit and afterEdit.
+    bool EditModified() const { return m_editModified; }
+    // Opens the editor on the current cell (when the grid and the cell are editable),
+    // scrolled into view, with its text selected.
+    void EditCell();
+    // Ends the edit in progress keeping the text typed, as leaving the cell
+    // does (validateEdit and afterEdit run); nothing when no cell is being edited.
+    void FinishEditing();
     // Whether the current cell is marked.
     void setFocusRectVisible(bool v) { m_focusRect = v; viewport()->update(); }
     bool Editable() const { return m_editable; }
@@ -170,7 +183,8 @@ signals:
     void afterEdit(int row, int col);
     // A key typed in the cell editor; set *key to 0 to drop it or to another char to replace it.
     void keyPressEdit(int row, int col, int *key);
-    // A key pressed in the cell editor (Qt key code); set *key to 0 to drop it.
+    // A key pressed in the cell editor (Qt key code); set *key to 0 to drop it
+    // or to another key code to press that key instead.
     void keyDownEdit(int row, int col, int *key);
 
 protected:
@@ -213,6 +227,7 @@ private:
     QString m_toolTip;
     QString m_tag;
     QPointer<QLineEdit> m_editor;
+    bool m_editModified = false;
     bool m_focusRect = true;
     bool m_editable = false;
     bool m_allowMove = true;

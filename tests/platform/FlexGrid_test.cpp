@@ -445,3 +445,87 @@ TEST(FlexGrid, HeadColumnResizedByDraggingItsHeadingEdge)
     EXPECT_EQ(g.ColWidth(0), FlexGrid::pixelsToTwips(edge + 20));
     EXPECT_EQ(g.ColWidth(1), 3000);
 }
+
+TEST(FlexGrid, EditorOpenedAndEndedByCode)
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setRows(3);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    g.setEditable(true);
+    g.resize(400, 300);
+    g.show();
+    QApplication::processEvents();
+    g.setTextMatrix(2, 2, "12.50");
+    std::vector<bool> modified;
+    QObject::connect(&g, &FlexGrid::afterEdit, &g, [&](int, int) { modified.push_back(g.EditModified()); });
+    // Down arrow replaced by Home; letters dropped at key-down pass through as characters.
+    QObject::connect(&g, &FlexGrid::keyDownEdit, &g, [](int, int, int *key) {
+        if (*key == Qt::Key_Down)
+            *key = Qt::Key_Home;
+    });
+    auto type = [&](int key, const QString &text = {}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(g.indexWidget(g.model()->index(2, 2)), &press);
+    };
+    g.setRow(2);
+    g.setCol(2);
+    g.EditCell();
+    ASSERT_NE(g.indexWidget(g.model()->index(2, 2)), nullptr);
+    // The whole text is selected, ready to be typed over.
+    EXPECT_EQ(g.EditSelStart(), 0);
+    EXPECT_EQ(g.EditSelLength(), 5);
+    // Ended without a change: the text stays, and the edit is not marked modified.
+    g.FinishEditing();
+    QApplication::processEvents();
+    EXPECT_EQ(g.indexWidget(g.model()->index(2, 2)), nullptr);
+    ASSERT_EQ(modified.size(), 1u);
+    EXPECT_FALSE(modified[0]);
+    EXPECT_EQ(g.TextMatrix(2, 2), "12.50");
+    // Typed, then a replaced key moves the caret home before the next character.
+    g.EditCell();
+    type(Qt::Key_3, "3");
+    type(Qt::Key_Down);
+    type(Qt::Key_1, "1");
+    EXPECT_EQ(g.EditText(), "13");
+    EXPECT_EQ(g.EditSelLength(), 0);
+    EXPECT_EQ(g.EditSelStart(), 1);
+    g.FinishEditing();
+    QApplication::processEvents();
+    EXPECT_EQ(g.TextMatrix(2, 2), "13");
+    ASSERT_EQ(modified.size(), 2u);
+    EXPECT_TRUE(modified[1]);
+    // Nothing to end, and a grid that is not editable opens nothing.
+    g.FinishEditing();
+    EXPECT_EQ(modified.size(), 2u);
+    g.setEditable(false);
+    g.EditCell();
+    EXPECT_EQ(g.indexWidget(g.model()->index(2, 2)), nullptr);
+}
+
+TEST(FlexGrid, RefusedCellStaysRefusedOnDoubleClick)
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setRows(3);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    g.resize(400, 300);
+    g.show();
+    QApplication::processEvents();
+    g.setCurrentIndex(g.model()->index(1, 1));
+    QObject::connect(&g, &FlexGrid::beforeRowColChange, &g,
+                     [](int, int, int, int newCol, bool *cancel) { *cancel = newCol == 3; });
+    int dbl = 0;
+    QObject::connect(&g, &FlexGrid::dblClick, &g, [&] { ++dbl; });
+    const QPoint p = g.visualRect(g.model()->index(2, 3)).center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+        QMouseEvent e(t, QPointF(p), QPointF(g.viewport()->mapToGlobal(p)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(g.viewport(), &e);
+    }
+    EXPECT_EQ(dbl, 1);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 1);
+}

@@ -1,0 +1,18 @@
+#include "feed_library/nutrient_tabs/ctlProteinNRC.h"
+
+namespace {
+
+constexpr NutrientUnitText kPercDM = {UnitSetting::None, {"%DM", "%MS"}, {}};
+
+const NutrientRowSpec kRows[] = {
+    {FeedNutrient::CP, {"Crude protein", "Protéine brute"}, {"CP", "PB"}, kPercDM, false, {0.01, 0, 200, 200},
+     NutrientNeed::RequiredUnlessMineral},
+    {FeedNutrient::DP, {"Digestible protein", "Protéine digestible"}, {"DP", "PD"}, kPercDM, false,
+     {-5, -5, 200, 200}, NutrientNeed::Optional},
+};
+
+const NutrientTabSpec kSpec = {"ctlProteinNRC", NutrientTabTexts, kRows};
+
+} // namespace
+
+ctlProteinNRC::ctlProteinNRC(QWidget *parent) : ctlNutrientTab(kSpec, parent) {}
