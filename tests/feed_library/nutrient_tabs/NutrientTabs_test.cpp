@@ -188,7 +188,7 @@ TEST_F(NutrientTabs, UsRoundTripsConvertOnlyEditedCells)
         {Vitamin, "US", "US", FeedNutrient::VitA, 1, 1000, "453.59", "IU/lb", "999999", 999999 * LB},
         {Oligo, "US", "US", FeedNutrient::Cu, 2, 12.5, "12.50", "ppm", "12.50", 12.5},
         {Oligo, "US", "Metric", FeedNutrient::Cu, 2, 12.5, "12.50", "mg/kg", "13", 13},
-        {Protein, "US", "US", FeedNutrient::DP, 2, -2, "-2.00", "%DM", "-1", -1},
+        {Protein, "US", "US", FeedNutrient::DP, 2, -2, "-2.00", "%CP", "-1", -1},
         {Mineral, "US", "US", FeedNutrient::Ca, 1, 0.8, "0.80", "%DM", "0.85", 0.85},
     };
     for (const Case &c : cases) {
@@ -459,7 +459,8 @@ TEST_F(NutrientTabs, TextsFollowLanguageAndUnitSettings)
         {Energy, "French", "US", "Metric", 7, ColUnit, "%HCNS"},
         {Energy, "French", "US", "Metric", 8, ColName, "Gras"},
         {Protein, "French", "US", "US", 1, ColAbbrev, "PB"},
-        {Protein, "French", "US", "US", 2, ColUnit, "%MS"},
+        {Protein, "French", "US", "US", 2, ColUnit, "%PB"},
+        {Protein, "French", "US", "US", 1, ColUnit, "%MS"},
         {Protein, "English", "US", "US", 2, ColName, "Digestible protein"},
         {Mineral, "English", "Metric", "Metric", 8, ColName, "Ash"},
         {Mineral, "English", "Metric", "Metric", 8, ColAbbrev, ""},
