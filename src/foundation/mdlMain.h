@@ -58,5 +58,8 @@ QString VersionText();
 void StartUp(const QString &appFolder);
 // The main window StartUp opened (null before, or once it is gone).
 QWidget *StartedMainWindow();
+// Qt's own texts (standard buttons, file dialog) in the program's language, a
+// clsGlobal.Language value: at start-up and after each change of language.
+void UseLanguageForQt(const QString &language);
 
 } // namespace mdlMain
