@@ -98,6 +98,14 @@ bool NoPreviousInstance()
 
 QWidget *StartedMainWindow() { return startedMainWindow(); }
 
+void UseDesktopLook()
+{
+    Twips::SetLayoutFont(QApplication::font());
+    QPalette palette = QApplication::palette();
+    ReadableColors::MakeDisabledTextsReadable(palette);
+    QApplication::setPalette(palette);
+}
+
 void UseLanguageForQt(const QString &language)
 {
     struct Row
@@ -183,12 +191,7 @@ int Main(QApplication &app)
     QCoreApplication::setOrganizationName("Tarnholm");
     QCoreApplication::setApplicationName("Ruvanta");
     QSettings::setDefaultFormat(QSettings::IniFormat);
-    // Windows laid out for a narrow design font make room for the font in use,
-    // and greyed texts stay readable.
-    Twips::SetLayoutFont(QApplication::font());
-    QPalette palette = QApplication::palette();
-    ReadableColors::MakeDisabledTextsReadable(palette);
-    QApplication::setPalette(palette);
+    UseDesktopLook();
     StartUp(QCoreApplication::applicationDirPath());
     // Without a main window (a failure the user left) there is nothing to run.
     if (!StartedMainWindow())

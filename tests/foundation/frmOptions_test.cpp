@@ -229,7 +229,9 @@ TEST_F(OptionsDialog, CancelEscapeAndCloseBoxStoreAndSendNothing)
          }},
         {"close box", [](frmOptions *d) { d->close(); }},
     };
-    for (const auto &[name, close] : ways) {
+    for (const auto &way : ways) {
+        const char *name = way.first;
+        const std::function<void(frmOptions *)> &close = way.second;
         SCOPED_TRACE(name);
         caller.actions.clear();
         run([&](frmOptions *d) {
