@@ -56,6 +56,17 @@ int ToPixelsY(qint32 twips, const QScreen *screen) { return int(std::lround(twip
 qint32 FromPixelsX(int pixels, const QScreen *screen) { return qint32(std::lround(pixels * TwipsPerPixelX(screen))); }
 qint32 FromPixelsY(int pixels, const QScreen *screen) { return qint32(std::lround(pixels * TwipsPerPixelY(screen))); }
 
+int ScreenToPixelsX(qint32 twips, const QScreen *screen) { return int(std::lround(twips * dpiX(screen) / PerInch)); }
+int ScreenToPixelsY(qint32 twips, const QScreen *screen) { return int(std::lround(twips * dpiY(screen) / PerInch)); }
+qint32 ScreenFromPixelsX(int pixels, const QScreen *screen)
+{
+    return qint32(std::lround(pixels * double(PerInch) / dpiX(screen)));
+}
+qint32 ScreenFromPixelsY(int pixels, const QScreen *screen)
+{
+    return qint32(std::lround(pixels * double(PerInch) / dpiY(screen)));
+}
+
 const QScreen *ScreenOf(const QWidget *w)
 {
     if (w && w->screen())

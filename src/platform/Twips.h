@@ -31,6 +31,12 @@ int ToPixelsY(qint32 twips, const QScreen *screen = nullptr);
 qint32 FromPixelsX(int pixels, const QScreen *screen = nullptr);
 qint32 FromPixelsY(int pixels, const QScreen *screen = nullptr);
 
+// Places on the screen (window positions) follow the screen alone, whatever the font.
+int ScreenToPixelsX(qint32 twips, const QScreen *screen = nullptr);
+int ScreenToPixelsY(qint32 twips, const QScreen *screen = nullptr);
+qint32 ScreenFromPixelsX(int pixels, const QScreen *screen = nullptr);
+qint32 ScreenFromPixelsY(int pixels, const QScreen *screen = nullptr);
+
 // The screen a widget is on (its own, or the primary one).
 const QScreen *ScreenOf(const QWidget *w);
 

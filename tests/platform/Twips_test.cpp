@@ -67,6 +67,10 @@ TEST(Twips, TwipsGrowWithAFontWiderThanTheDesignFont)
     for (int px : {0, 1, 17, 480, 1080})
         EXPECT_EQ(Twips::ToPixelsY(Twips::FromPixelsY(px, sc), sc), px);
 
+    // A place on the screen stays where it is.
+    EXPECT_EQ(Twips::ScreenToPixelsX(15000, sc), qRound(15000 * sc->logicalDotsPerInchX() / 1440));
+    EXPECT_EQ(Twips::ScreenFromPixelsY(Twips::ScreenToPixelsY(9000, sc), sc), Twips::ScreenFromPixelsY(qRound(9000 * sc->logicalDotsPerInchY() / 1440), sc));
+
     Twips::SetLayoutFont(narrow);
     EXPECT_EQ(Twips::ToPixelsX(3000, sc), before);
 }
