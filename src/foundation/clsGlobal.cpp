@@ -243,8 +243,9 @@ void clsGlobal::SaveFormPosition(QWidget *frm) const
     if (!trap.step([&] {
             requireWindow(frm);
             const QScreen *sc = Twips::ScreenOf(frm);
-            left = Twips::FromPixelsX(frm->x(), sc);
-            top = Twips::FromPixelsY(frm->y(), sc);
+            // The place is the screen's, the size the layout's (it follows the font).
+            left = Twips::ScreenFromPixelsX(frm->x(), sc);
+            top = Twips::ScreenFromPixelsY(frm->y(), sc);
             width = Twips::FromPixelsX(frm->width(), sc);
             height = Twips::FromPixelsY(frm->height(), sc);
         }))
@@ -275,10 +276,10 @@ void clsGlobal::SetFormPosition(QWidget *frm, qint32 lDefaultWidth, qint32 lDefa
             sc = Twips::ScreenOf(frm);
             section = positionSection(frm);
             const QRect screen = sc ? sc->geometry() : QRect(0, 0, 1024, 768);
-            const double sw = Twips::FromPixelsX(screen.width(), sc);
-            const double sh = Twips::FromPixelsY(screen.height(), sc);
-            const double ww = Twips::FromPixelsX(frm->width(), sc);
-            const double wh = Twips::FromPixelsY(frm->height(), sc);
+            const double sw = Twips::ScreenFromPixelsX(screen.width(), sc);
+            const double sh = Twips::ScreenFromPixelsY(screen.height(), sc);
+            const double ww = Twips::ScreenFromPixelsX(frm->width(), sc);
+            const double wh = Twips::ScreenFromPixelsY(frm->height(), sc);
             left = VbFormat::CLng(sw / 2 - ww / 2);
             top = VbFormat::CLng(sh / 2 - wh / 2);
         }))
@@ -295,11 +296,11 @@ void clsGlobal::SetFormPosition(QWidget *frm, qint32 lDefaultWidth, qint32 lDefa
         return;
     if (!trap.step([&] {
             const qint32 l = VbFormat::CLng(get(section, "Left", left));
-            frm->move(Twips::ToPixelsX(l, sc), frm->y());
+            frm->move(Twips::ScreenToPixelsX(l, sc), frm->y());
         }))
         return;
     trap.step([&] {
         const qint32 t = VbFormat::CLng(get(section, "Top", top));
-        frm->move(frm->x(), Twips::ToPixelsY(t, sc));
+        frm->move(frm->x(), Twips::ScreenToPixelsY(t, sc));
     });
 }

@@ -17,6 +17,7 @@
 #include "foundation/MainWindowHooks.h"
 #include "foundation/clsGlobal.h"
 #include "foundation/mdlHelp.h"
+#include "foundation/mdlMain.h"
 #include "platform/ImageCombo.h"
 
 namespace {
@@ -27,7 +28,7 @@ using Text = TextEntry;
 
 // Texts of the dialog, by id.
 constexpr Text kTexts[] = {
-    {1, "Preference", "Préférences"},
+    {1, "Preferences", "Préférences"},
     {2, "OK", "OK"},
     {3, "Cancel", "Annuler"},
     {5, "French", "Français"},
@@ -36,8 +37,8 @@ constexpr Text kTexts[] = {
     {8, "US", "US"},
     {9, "None", "Aucune"},
     {10, "Cover Down", "Couverture du haut vers le bas"},
-    {11, "Disolve (horizontal bars)", "Désintégration (barres horizontales)"},
-    {12, "Disolve (dots)", "Désintégration (points)"},
+    {11, "Dissolve (horizontal bars)", "Désintégration (barres horizontales)"},
+    {12, "Dissolve (dots)", "Désintégration (points)"},
     {13, "Horizontal blinds", "Stores Horizontaux"},
     {14, "Box in", "Emboîtement vers l'intérieur"},
     {15, "Box out", "Emboîtement vers l'extérieur"},
@@ -57,7 +58,7 @@ constexpr Text kTexts[] = {
     {26, "Weight of animals and ADG", "Poids des animaux et GMQ"},
     {27, "Feed quantities", "Quantités d'aliment"},
     {28, "Nutrient quantities", "Quantités de nutriments"},
-    {29, "Inclde list items (All [feed type])", "Inclure les items de liste (Tous les [type d'aliment])"},
+    {29, "Include list items (All [feed type])", "Inclure les items de liste (Tous les [type d'aliment])"},
 };
 
 struct ListItem
@@ -423,6 +424,8 @@ void frmOptions::SaveSettings()
             const QString key = selectedKey(cboLanguage);
             if (cboLanguage->HasSelection() && key != g.Language()) {
                 g.setLanguage(key);
+                // Qt's own texts first, so every window redrawn below reads one language.
+                mdlMain::UseLanguageForQt(key);
                 redrawResults = true;
                 send(QStringLiteral("RefreshOptionsLanguage"));
             }

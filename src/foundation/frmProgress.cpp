@@ -40,7 +40,7 @@ constexpr std::array<ProgressText, 11> kTexts = {{
     {20, "Engin de formulation", "Balancing Engine"},
     {21, "Initialisation de l'engin de formulation, patientez S.V.P.",
      "Balancing engine initialization, please wait."},
-    {22, "Patientez pendant que l'engin de formulation termine l'opération courrante.",
+    {22, "Patientez pendant que l'engin de formulation termine l'opération courante.",
      "Wait while the balancing engine resumes pending operation."},
 }};
 

@@ -27,8 +27,8 @@ using Text = TextEntry;
 constexpr Text kTexts[] = {
     {2, "Impossible to open ", "Impossible d'ouvrir "},
     {3, " with Ruvanta software.", " à l'aide du logiciel Ruvanta"},
-    {4, "The file you are trying to open is not an Ruvanta database.",
-     "Le fichier que vous tentez d'ouvrir n'est pas une base de donnée Ruvanta."},
+    {4, "The file you are trying to open is not a Ruvanta database.",
+     "Le fichier que vous tentez d'ouvrir n'est pas une base de données Ruvanta."},
     {5, "Ruvanta database selection and creation", "Sélection et création de bases de données Ruvanta"},
     {6, "Impossible to create", "Impossible de créer"},
     {7, "For technical support, please contact Tarnholm's support service.",

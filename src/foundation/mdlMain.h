@@ -58,5 +58,11 @@ QString VersionText();
 void StartUp(const QString &appFolder);
 // The main window StartUp opened (null before, or once it is gone).
 QWidget *StartedMainWindow();
+// Windows laid out for a narrow design font make room for the application's
+// font, and greyed texts stay readable: once, before the first window.
+void UseDesktopLook();
+// Qt's own texts (standard buttons, file dialog) in the program's language, a
+// clsGlobal.Language value: at start-up and after each change of language.
+void UseLanguageForQt(const QString &language);
 
 } // namespace mdlMain

@@ -17,6 +17,9 @@
 #include "foundation/mdlMain.h"
 #include "foundation/mdlPointer.h"
 #include "platform/DialogService.h"
+#include "platform/QtTranslations.h"
+#include "platform/ReadableColors.h"
+#include "platform/Twips.h"
 
 namespace mdlMain {
 
@@ -95,6 +98,30 @@ bool NoPreviousInstance()
 
 QWidget *StartedMainWindow() { return startedMainWindow(); }
 
+void UseDesktopLook()
+{
+    Twips::SetLayoutFont(QApplication::font());
+    QPalette palette = QApplication::palette();
+    ReadableColors::MakeDisabledTextsReadable(palette);
+    QApplication::setPalette(palette);
+}
+
+void UseLanguageForQt(const QString &language)
+{
+    struct Row
+    {
+        const char *language;
+        const char *code;
+    };
+    static const Row kCodes[] = {{"French", "fr"}, {"English", "en"}};
+    QString code;
+    for (const Row &r : kCodes)
+        if (language == QLatin1String(r.language))
+            code = QString::fromLatin1(r.code);
+    // Without Qt's translation its texts stay English: nothing to report.
+    QtTranslations::Use(code);
+}
+
 void StartUp(const QString &appFolder)
 {
     ErrorTrap trap("mdlMain", "Main");
@@ -117,6 +144,8 @@ void StartUp(const QString &appFolder)
     if (!trap.step([&] { mdlHelp::SetHelpFile(global->HelpFile()); }))
         return;
     if (!trap.step([&] { global->setCurrentReqSys(QStringLiteral("NRC")); }))
+        return;
+    if (!trap.step([&] { UseLanguageForQt(global->Language()); }))
         return;
 
     // 7. The splash stays open while the database is chosen.
@@ -162,6 +191,7 @@ int Main(QApplication &app)
     QCoreApplication::setOrganizationName("Tarnholm");
     QCoreApplication::setApplicationName("Ruvanta");
     QSettings::setDefaultFormat(QSettings::IniFormat);
+    UseDesktopLook();
     StartUp(QCoreApplication::applicationDirPath());
     // Without a main window (a failure the user left) there is nothing to run.
     if (!StartedMainWindow())

@@ -1,5 +1,7 @@
 #include "main_window/frmMain.h"
 
+#include <QScreen>
+
 #include "platform/TextTable.h"
 
 #include <QAction>
@@ -290,7 +292,16 @@ void frmMain::Form_Load()
         return;
     if (!trap.step([&] { InitControl(); }))
         return;
-    if (!trap.step([&] { mGlobal.SetFormPosition(this, DefaultWidth, DefaultHeight); }))
+    if (!trap.step([&] {
+            // The first start takes most of the screen (never less than the
+            // design size), centred; afterwards the stored place holds.
+            const QScreen *sc = Twips::ScreenOf(this);
+            const QRect avail = sc ? sc->availableGeometry() : QRect(0, 0, 1024, 768);
+            const qint32 w = std::max(DefaultWidth, Twips::FromPixelsX(avail.width() * 4 / 5, sc));
+            const qint32 h = std::max(DefaultHeight, Twips::FromPixelsY(avail.height() * 4 / 5, sc));
+            resize(Twips::ToPixelsX(w, sc), Twips::ToPixelsY(h, sc));
+            mGlobal.SetFormPosition(this, w, h);
+        }))
         return;
     trap.step([&] { RemoveRationFeedFromDatabase(); });
 }
@@ -773,12 +784,15 @@ void frmMain::ToolCategoryFile(QAction *tool)
             trap.step([&] { saved = RationSave(r, false); });
             if (saved) {
                 setEnabled(true);
+                mSaveQuestionAnswered = true;
                 UnloadMain();
             }
         } else if (answer == vb::vbNo) {
             setEnabled(true);
+            mSaveQuestionAnswered = true;
             UnloadMain();
         }
+        mSaveQuestionAnswered = false;
     }
     trap.step([&] { DoEvents(); });
     setEnabled(true);
@@ -951,7 +965,8 @@ bool frmMain::Form_QueryUnload()
             cancel = true;
             return;
         }
-        const int answer = ConfirmSaveChange(QStringLiteral("Exit"));
+        // After Exit's own save question, leaving asks nothing more.
+        const int answer = mSaveQuestionAnswered ? vb::vbNo : ConfirmSaveChange(QStringLiteral("Exit"));
         if (answer == vb::vbYes) {
             // Closing after a failed save would lose the changes: stay open.
             std::shared_ptr<clsRationSheep> ration;
@@ -1011,6 +1026,7 @@ void frmMain::HandleRefreshOptions(const QString &sOptionRefreshType)
         });
         animal(&IAnimalPanel::HandleRefreshLanguage);
         feed(&IFeedSelectPanel::HandleRefreshLanguage);
+        trap.step([&] { RefreshFrmCaption(); });
     } else if (a == QLatin1String("RefreshOptionsAnimalWeightSys")) {
         animal(&IAnimalPanel::HandleRefreshAnimalWeightUnitSys);
     } else if (a == QLatin1String("RefreshOptionsFeedQtyUnitSys")) {

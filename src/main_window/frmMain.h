@@ -187,5 +187,7 @@ private:
     QLabel *mStatusDatabase = nullptr;
     bool mLoaded = false;
     bool mUnloaded = false;
+    // Exit already asked the save question: closing does not ask it again.
+    bool mSaveQuestionAnswered = false;
     bool mResultsInContainer = false;
 };

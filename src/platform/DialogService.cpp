@@ -6,6 +6,11 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
+#include <algorithm>
 
 namespace {
 QtDialogService &qtService()
@@ -123,6 +128,22 @@ static FileDialogResult runFileDialog(const FileDialogOptions &o, bool save)
         dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (!o.fileName.isEmpty())
         dlg.selectFile(o.fileName);
+    // Qt's own dialog opens small: room for the places, the names and every column.
+    const QFontMetrics fm(dlg.font());
+    QSize size(std::max(dlg.sizeHint().width(), fm.averageCharWidth() * 150),
+               std::max(dlg.sizeHint().height(), fm.height() * 30));
+    if (const QScreen *sc = dlg.screen())
+        size = size.boundedTo(sc->availableGeometry().size() * 9 / 10);
+    dlg.resize(size);
+    if (auto *split = dlg.findChild<QSplitter *>(QStringLiteral("splitter")))
+        split->setSizes({fm.averageCharWidth() * 24, dlg.width()});
+    if (auto *details = dlg.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = details->header();
+        for (int c = 0; c < header->count(); ++c) {
+            const QString name = header->model() ? header->model()->headerData(c, Qt::Horizontal).toString() : QString();
+            header->resizeSection(c, std::max(header->sectionSize(c), fm.horizontalAdvance(name) + 3 * fm.averageCharWidth()));
+        }
+    }
     FileDialogResult r;
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return r;

@@ -1,4 +1,5 @@
 #include "platform/FlexGrid.h"
+#include "platform/ReadableColors.h"
 
 #include "platform/Twips.h"
 
@@ -29,7 +30,8 @@ void paintCell(QPainter *p, const QRect &rect, const FlexGridModel *m, int row, 
 {
     const FlexCellStyle s = m->cellStyle(row, col);
     p->save();
-    p->fillRect(rect, s.backColor.isValid() ? s.backColor : (fixed ? kFixedBack : pal.base().color()));
+    const QColor back = s.backColor.isValid() ? s.backColor : (fixed ? kFixedBack : pal.base().color());
+    p->fillRect(rect, back);
     QRect tr = textRect.isValid() ? textRect : rect;
     tr.adjust(2, 0, -2, 0);
     if (s.pictureId >= 0) {
@@ -56,7 +58,11 @@ void paintCell(QPainter *p, const QRect &rect, const FlexGridModel *m, int row, 
     if (s.fontSize > 0)
         f.setPointSize(s.fontSize);
     p->setFont(f);
-    p->setPen(s.foreColor.isValid() ? s.foreColor : pal.text().color());
+    QColor pen = s.foreColor.isValid() ? s.foreColor : pal.text().color();
+    // A greyed grid keeps its texts readable on its own cell colours.
+    if (pal.currentColorGroup() == QPalette::Disabled)
+        pen = ReadableColors::ReadableOn(pen, back);
+    p->setPen(pen);
     const Qt::Alignment a = s.alignment ? s.alignment : m->colAlignment(col);
     const QString t = textOverride.isNull() ? m->displayText(row, col) : textOverride;
     p->setClipRect(rect);
@@ -515,15 +521,25 @@ int FlexGrid::pixelsToTwips(int px)
     return Twips::FromPixelsX(px);
 }
 
+int FlexGrid::twipsToPixelsY(int twips)
+{
+    return Twips::ToPixelsY(twips);
+}
+
+int FlexGrid::pixelsToTwipsY(int px)
+{
+    return Twips::FromPixelsY(px);
+}
+
 int FlexGrid::defaultRowHeightPx() const
 {
-    return std::max(twipsToPixels(m_rowHeightMinTwips), fontMetrics().height() + 4);
+    return std::max(twipsToPixelsY(m_rowHeightMinTwips), fontMetrics().height() + 4);
 }
 
 int FlexGrid::rowHeightPx(int row) const
 {
     const int t = m_model->rowHeightTwips(row);
-    return t > 0 ? std::max(twipsToPixels(t), twipsToPixels(m_rowHeightMinTwips)) : defaultRowHeightPx();
+    return t > 0 ? std::max(twipsToPixelsY(t), twipsToPixelsY(m_rowHeightMinTwips)) : defaultRowHeightPx();
 }
 
 int FlexGrid::colWidthPx(int col) const
@@ -852,7 +868,7 @@ void FlexGrid::setRangeBorderBottom(int r1, int c1, int r2, int c2, const QColor
 int FlexGrid::RowHeight(int row) const
 {
     const int t = m_model->rowHeightTwips(row);
-    return t > 0 ? std::max(t, m_rowHeightMinTwips) : pixelsToTwips(defaultRowHeightPx());
+    return t > 0 ? std::max(t, m_rowHeightMinTwips) : pixelsToTwipsY(defaultRowHeightPx());
 }
 
 void FlexGrid::setRowHeight(int row, int twips)

@@ -164,6 +164,9 @@ public:
     // Pixel size of a number of twips on this screen and back.
     static int twipsToPixels(int twips);
     static int pixelsToTwips(int px);
+    // Heights (rows) go by the vertical scale.
+    static int twipsToPixelsY(int twips);
+    static int pixelsToTwipsY(int px);
 
 signals:
     void afterCollapse(int row, bool collapsed);

@@ -1,5 +1,9 @@
 #include "platform/ImageCombo.h"
 
+#include <QStyle>
+
+#include <QAbstractItemView>
+
 #include "foundation/Failure.h"
 
 #include <QKeyEvent>
@@ -135,5 +139,10 @@ void ImageCombo::keyPressEvent(QKeyEvent *event)
 void ImageCombo::showPopup()
 {
     emit DropDown();
+    // The open list is as wide as its longest entry, even past the box.
+    if (QAbstractItemView *list = view()) {
+        const int scrollBar = count() > maxVisibleItems() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + scrollBar);
+    }
     QComboBox::showPopup();
 }

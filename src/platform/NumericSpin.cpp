@@ -13,6 +13,26 @@ NumericSpin::NumericSpin(QWidget *parent) : QDoubleSpinBox(parent)
     });
     // The text part is a child line edit that takes its own mouse events.
     lineEdit()->installEventFilter(this);
+    m_committed = value();
+    connect(this, &QAbstractSpinBox::editingFinished, this, &NumericSpin::commitTyped);
+}
+
+void NumericSpin::stepBy(int steps)
+{
+    const double before = value();
+    QDoubleSpinBox::stepBy(steps);
+    if (value() != before) {
+        m_committed = value();
+        emit Committed();
+    }
+}
+
+void NumericSpin::commitTyped()
+{
+    if (value() == m_committed)
+        return;
+    m_committed = value();
+    emit Committed();
 }
 
 QString NumericSpin::Text() const { return cleanText(); }
@@ -36,6 +56,7 @@ void NumericSpin::setValueQuiet(double v)
     m_quiet = true;
     setValue(v);
     m_quiet = false;
+    m_committed = value();
 }
 
 QColor NumericSpin::ForeColor() const { return palette().color(QPalette::Text); }

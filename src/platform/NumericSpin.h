@@ -3,12 +3,15 @@
 #include <QColor>
 #include <QDoubleSpinBox>
 
-// Numeric spin field. Two events, as the windows expect them:
+// Numeric spin field. Three events:
 //  - Change: the value changed, however it happened (typing, arrows, keys,
 //    or code unless the caller blocks signals);
 //  - Click: the user clicked the field with the mouse (the text part or an
 //    arrow). A click on an arrow raises Change first, then Click, so a
-//    handler of Click sees the new value.
+//    handler of Click sees the new value;
+//  - Committed: the user settled on a value: an arrow (button, key, wheel)
+//    stepped it, or a typed value was confirmed by Enter or by leaving the
+//    field (Tab, a click elsewhere). Typing alone raises only Change.
 class NumericSpin : public QDoubleSpinBox
 {
     Q_OBJECT
@@ -23,17 +26,26 @@ public:
     double Value() const { return value(); }
     void setValueQuiet(double v);      // sets the value without raising Change
 
+    // An arrow step: the value changes (Change), then Committed.
+    void stepBy(int steps) override;
+
     QColor ForeColor() const;
     void setForeColor(const QColor &c);
 
 signals:
     void Change();
     void Click();
+    void Committed();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void commitTyped();
+
     bool m_quiet = false;
+    // The value the last commit (or a quiet set) left: a confirmation that
+    // changes nothing raises no Committed.
+    double m_committed = 0;
 };

@@ -1,7 +1,11 @@
 #include "results/ResultsGridLayout.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include "foundation/ErrorTrap.h"
 #include "platform/FlexGrid.h"
+#include "platform/FlexGridModel.h"
 
 ResultsGridLayout::ResultsGridLayout(GridFn grids, TextFn resGet, const QLocale &locale)
     : m_grids(std::move(grids)), m_resGet(std::move(resGet)), m_global(locale)
@@ -91,6 +95,57 @@ void ResultsGridLayout::loadTab(int iGrid)
         }
     }
     FormatHeaders(iGrid);
+    trap.step([&] { FitHeadings(*g, *tab); });
+}
+
+int ResultsGridLayout::HeadingWidth(const FlexGrid &g, int col)
+{
+    // As the headings are drawn: names bold (16 points over the feeds, 8
+    // elsewhere), units in the grid's font, each inside the cell's margins.
+    QFont name = g.font();
+    name.setBold(true);
+    name.setPointSize(col == 1 ? 16 : 8);
+    const int nameWidth = QFontMetrics(name).horizontalAdvance(g.TextMatrix(0, col));
+    const int unitWidth = QFontMetrics(g.font()).horizontalAdvance(g.TextMatrix(1, col));
+    return std::max(nameWidth, unitWidth) + 2 * CellMargin;
+}
+
+void ResultsGridLayout::FitFeedNames(FlexGrid &g, int maxPixels)
+{
+    const int desc = g.ColIndex(QStringLiteral("Desc"));
+    if (desc < 0)
+        return;
+    const FlexGridModel *m = g.gridModel();
+    int widest = 0;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        const FlexCellStyle st = m->cellStyle(r, desc);
+        QFont f = g.font();
+        f.setBold(st.bold);
+        if (st.fontSize > 0)
+            f.setPointSize(st.fontSize);
+        int w = QFontMetrics(f).horizontalAdvance(m->displayText(r, desc)) + 2 * CellMargin;
+        if (st.pictureId >= 0)
+            w += m->picture(st.pictureId).deviceIndependentSize().toSize().width() + 3;
+        widest = std::max(widest, w);
+    }
+    const int shown = FlexGrid::twipsToPixels(g.ColWidth(desc));
+    const int wanted = std::min(widest, std::max(shown, maxPixels));
+    if (wanted > shown)
+        g.setColWidth(desc, FlexGrid::pixelsToTwips(wanted));
+}
+
+void ResultsGridLayout::FitHeadings(FlexGrid &g, const ResultsColumnCatalog::Tab &tab)
+{
+    // A column at its default width grows until its headings show whole; a
+    // width the user chose stays as it is.
+    for (int c = 1; c < g.Cols(); ++c) {
+        const ResultsColumnCatalog::Column *col = ResultsColumnCatalog::FindColumn(tab, g.ColKey(c));
+        if (!col || g.ColWidth(c) != col->width)
+            continue;
+        const int needed = FlexGrid::pixelsToTwips(HeadingWidth(g, c));
+        if (needed > g.ColWidth(c))
+            g.setColWidth(c, needed);
+    }
 }
 
 void ResultsGridLayout::Initcolumn(int iGrid, const QString &setting)

@@ -43,6 +43,14 @@ public:
     // columns, outline, user-movable data columns, alignments.
     void InitGridResults(int iIndex);
 
+    // After the rows are written: the feed column grows until its longest
+    // text shows whole, to at most maxPixels; it never narrows.
+    static void FitFeedNames(FlexGrid &g, int maxPixels);
+    // Pixels a column needs to show both its headings whole.
+    static int HeadingWidth(const FlexGrid &g, int col);
+    // Inner margin of a cell, each side, pixels.
+    static constexpr int CellMargin = 2;
+
     // The explanation shown on the unit heading of some columns; empty for the others.
     QString GetUnitToolTip(const QString &key) const;
 
@@ -54,6 +62,7 @@ public:
 
 private:
     void loadTab(int iGrid);
+    static void FitHeadings(FlexGrid &g, const ResultsColumnCatalog::Tab &tab);
 
     GridFn m_grids;
     TextFn m_resGet;

@@ -76,12 +76,24 @@ void clsGlobalResults::LayoutSaveGrid(const FlexGrid &grid) const
         const bool ok = trap.step([&] {
             // Widths beyond 16 bits would not read back: keep them in range.
             const int width = std::clamp(grid.ColWidth(i), 0, 32767);
-            const QString text = QStringLiteral("%1|%2|0.00|%3").arg(grid.ColIndex(key)).arg(width).arg(key);
+            const QString text = QStringLiteral("%1|%2|%3|%4")
+                                     .arg(grid.ColIndex(key))
+                                     .arg(width)
+                                     .arg(StoredFormat(key, grid.ColFormat(i)), key);
             mdlRegistry::SaveRegValue(AppName(), section, key, text, mdlRegistry::REG_SZ);
         });
         if (!ok)
             return;
     }
+}
+
+QString clsGlobalResults::StoredFormat(const QString &key, const QString &shownFormat)
+{
+    // "Tree" and "Desc" show no number format; a data column without one (a
+    // column just added) takes two decimals.
+    if (!shownFormat.isEmpty() || key == QLatin1String("Tree") || key == QLatin1String("Desc"))
+        return shownFormat;
+    return QStringLiteral("0.00");
 }
 
 void clsGlobalResults::DeleteSettingGridCols(const QString &sGrid) const

@@ -30,9 +30,13 @@ public:
     GridSettings GetGridSettings(const QString &tabKey) const;
 
     // Replaces the stored layout of the grid's tab (its Tag) by the grid's
-    // present columns. A grid that was never laid out (no "Tree" and "Desc"
-    // columns) or whose tag is no results tab leaves the stored layout alone.
+    // present columns, each with the format it is shown with. A grid that was
+    // never laid out (no "Tree" and "Desc" columns) or whose tag is no results
+    // tab leaves the stored layout alone.
     void LayoutSaveGrid(const FlexGrid &grid) const;
+    // The format stored for a column shown with a format: its own; two
+    // decimals for a data column that has none.
+    static QString StoredFormat(const QString &key, const QString &shownFormat);
     // Deletes the stored layout of a tab; never fails.
     void DeleteSettingGridCols(const QString &sGrid) const;
 

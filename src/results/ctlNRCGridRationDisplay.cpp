@@ -17,6 +17,7 @@
 #include "shared/mdlPanelFactory.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
+#include "results/ResultsGridLayout.h"
 #include "results/ResultsToolTip.h"
 #include "results/rows/RationBlockRows.h"
 
@@ -141,6 +142,8 @@ void ctlNRCGridRation::runDisplay(int first, int last)
         FlexGrid *grid = gridResult(g);
         if (cancelled)
             trap.step([&] { m_rows->GridCancelBalanceMsg(qint16(g)); });
+        // Feed names show whole, up to half of the grid's width.
+        trap.step([&] { ResultsGridLayout::FitFeedNames(*grid, std::max(width(), 600) / 2); });
         trap.step([&] {
             grid->setVisible(true);
             grid->setRedraw(true);
@@ -221,6 +224,15 @@ void ctlNRCGridRation::cboLoadFilters()
         // A stored key that names no filter falls back to the default one.
         if (!m_cboFilters->SelectKey(key))
             m_cboFilters->SelectKey(QStringLiteral("AllSelFeed"));
+    });
+    // Wide enough for its longest entry in the language of the moment.
+    trap.step([&] {
+        const int width = std::max(FlexGrid::twipsToPixels(6315), m_cboFilters->sizeHint().width());
+        if (width != m_cboFilters->width()) {
+            m_cboFilters->resize(width, m_cboFilters->height());
+            m_cmdBoundaries->move(m_cboFilters->x() + m_cboFilters->width() + FlexGrid::twipsToPixels(60),
+                                  m_cmdBoundaries->y());
+        }
     });
     m_cboFilters->update();
 }

@@ -67,7 +67,7 @@ const TextRow kTexts[] = {
     {405, "Non structural carbohydrates percentage", "Pourcentage des hydrates de carbone non structurels"},
     {500, "Minimum", "Minimum"},
     {501, "Maximum", "Maximum"},
-    {502, "Toxic", "Toxic"},
+    {502, "Toxic", "Toxique"},
 };
 
 } // namespace

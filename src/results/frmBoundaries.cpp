@@ -38,8 +38,8 @@ const TextRow kTexts[] = {
     {10, "Activate", "Activer"},
     {11, "&Help", "&Aide"},
     {12, "Minimum boundary values can't exceed maximum boundary values.",
-     "Les bornes minimales ne peuvent être suppérieurs aux bornes maximales."},
-    {13, "Activate all boundaries", "Activer tous les bornes"},
+     "Les bornes minimales ne peuvent être supérieures aux bornes maximales."},
+    {13, "Activate all boundaries", "Activer toutes les bornes"},
     {14, "A&pply", "A&ppliquer"},
 };
 
@@ -59,9 +59,14 @@ int tw(int twips)
     return FlexGrid::twipsToPixels(twips);
 }
 
+int th(int twips)
+{
+    return FlexGrid::twipsToPixelsY(twips);
+}
+
 void place(QWidget *w, int left, int top, int width, int height)
 {
-    w->setGeometry(tw(left), tw(top), tw(width), tw(height));
+    w->setGeometry(tw(left), th(top), tw(width), th(height));
 }
 
 bool isOn(const QString &stored)
@@ -87,7 +92,7 @@ frmBoundaries::frmBoundaries() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindow
 {
     setObjectName(QStringLiteral("frmBoundaries"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(tw(7740), tw(3195));
+    setFixedSize(tw(7740), th(3195));
 
     const int rowTop[3] = {675, 1080, 1485};
     const char *units[3] = {"%", "%", ":1"};
@@ -180,7 +185,7 @@ void frmBoundaries::Form_Load()
     trap.step([&] {
         m_global.SetFormPosition(this, 7860, 3525);
         // A fixed-size window: only the stored place is taken.
-        setFixedSize(tw(7740), tw(3195));
+        setFixedSize(tw(7740), th(3195));
     });
     trap.step([&] { GetLabels(); });
     trap.step([&] { DisplayBoundaries(); });

@@ -310,6 +310,39 @@ TEST_F(FormPositionTest, StoredPositionIsAppliedUnchangedEvenOffTheScreen)
     EXPECT_EQ(w.height(), Twips::ToPixelsY(1500, sc));
 }
 
+TEST_F(FormPositionTest, UnderAWideFontThePlaceStaysAndTheSizeFollowsTheFont)
+{
+    struct DesignScaleAfter
+    {
+        ~DesignScaleAfter()
+        {
+            QFont tiny = QGuiApplication::font();
+            tiny.setPointSizeF(1);
+            Twips::SetLayoutFont(tiny);
+        }
+    } restore;
+    QFont wide = QGuiApplication::font();
+    wide.setPointSizeF(16);
+    Twips::SetLayoutFont(wide);
+    const QScreen *sc = screen();
+    for (const auto &kv : {std::pair{"Left", "1500"}, {"Top", "3000"}, {"Width", "6000"}, {"Height", "4500"}})
+        mdlRegistry::SaveRegValue("Ruvanta", "FormPositions\\frmMemo", kv.first, kv.second);
+    QWidget w;
+    w.setObjectName("frmMemo");
+    clsGlobal g;
+    g.SetFormPosition(&w, 6000, 4500);
+    EXPECT_EQ(w.x(), qRound(1500 * sc->logicalDotsPerInchX() / 1440));
+    EXPECT_EQ(w.y(), qRound(3000 * sc->logicalDotsPerInchY() / 1440));
+    EXPECT_GT(w.width(), qRound(6000 * sc->logicalDotsPerInchX() / 1440));
+    // Saved and read back: the same pixels.
+    const QRect before = w.geometry();
+    g.SaveFormPosition(&w);
+    QWidget again;
+    again.setObjectName("frmMemo");
+    g.SetFormPosition(&again, 6000, 4500);
+    EXPECT_EQ(again.geometry(), before);
+}
+
 TEST_F(FormPositionTest, SaveWritesWholeTwipsAndSkipsAMinimisedWindow)
 {
     QWidget w;

@@ -94,7 +94,7 @@ TEST_F(ProgressTest, WaitModeAndCancel)
     EXPECT_TRUE(p.Cancel());
     EXPECT_EQ(w->operationTopTwips(), 335);  // moved once only
     EXPECT_EQ(w->operationText(),
-              QString::fromUtf8("Patientez pendant que l'engin de formulation termine l'opération courrante."));
+              QString::fromUtf8("Patientez pendant que l'engin de formulation termine l'opération courante."));
 }
 
 TEST_F(ProgressTest, CancelWhileWritingResults)

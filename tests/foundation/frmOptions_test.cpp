@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -15,6 +18,7 @@
 #include "foundation/clsGlobal.h"
 #include "foundation/clsOptions.h"
 #include "foundation/frmOptions.h"
+#include "platform/DialogService.h"
 #include "platform/ImageCombo.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
@@ -254,7 +258,7 @@ TEST_F(OptionsDialog, TextsFollowTheLanguage)
     const Case cases[] = {
         {"French", "Préférences", "OK", "Annuler", "Aide",
          {"Aucune", "Couverture du haut vers le bas", "Stores Horizontaux"}},
-        {"English", "Preference", "OK", "Cancel", "Help", {"None", "Cover Down", "Horizontal blinds"}},
+        {"English", "Preferences", "OK", "Cancel", "Help", {"None", "Cover Down", "Horizontal blinds"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.language);
@@ -281,7 +285,7 @@ TEST_F(OptionsDialog, TextsFollowTheLanguage)
         });
         EXPECT_EQ(frmOptions::ResGet(29), c.language == QString("French")
                                               ? QString::fromUtf8("Inclure les items de liste (Tous les [type d'aliment])")
-                                              : QString("Inclde list items (All [feed type])"));
+                                              : QString("Include list items (All [feed type])"));
     }
     clsGlobal().setLanguage("Deutsch");
     EXPECT_EQ(frmOptions::ResGet(1), QString());
@@ -368,3 +372,64 @@ TEST_F(OptionsDialog, CallerWithoutTheReceiverIsReportedAndSettingsStillStored)
 } // namespace
 
 #include "frmOptions_test.moc"
+
+namespace {
+
+// What a box of Qt's own shows, read while it is open, then closed with Escape.
+template<typename Box>
+QStringList buttonsWhileOpen(const std::function<void()> &open)
+{
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<Box *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        for (const QAbstractButton *b : box->template findChildren<QAbstractButton *>())
+            if (b->isVisible() && !b->text().isEmpty())
+                texts << QString(b->text()).remove('&');
+        box->reject();
+    });
+    poll.start();
+    open();
+    return texts;
+}
+
+} // namespace
+
+TEST_F(OptionsDialog, QtsOwnButtonsAndFileDialogFollowTheChosenLanguage)
+{
+    clsGlobal().setLanguage("English");
+    QtDialogService qt;
+    auto question = [&] { return buttonsWhileOpen<QMessageBox>([&] { qt.MsgBox("?", vb::vbYesNoCancel, "Ruvanta", nullptr); }); };
+    auto fileDialog = [&] {
+        FileDialogOptions o;
+        o.title = "Ouvrir";
+        o.initialFolder = QDir::tempPath();
+        return buttonsWhileOpen<QFileDialog>([&] { qt.ShowOpen(o); });
+    };
+    struct Case
+    {
+        const char *language;
+        QStringList question;
+        const char *open, *cancel;
+    };
+    const Case cases[] = {
+        {"French", {"Oui", "Non", "Annuler"}, "Ouvrir", "Annuler"},
+        {"English", {"Yes", "No", "Cancel"}, "Open", "Cancel"},
+    };
+    for (const Case &c : cases) {
+        run([&](frmOptions *d) {
+            select(d, "cboLanguage", c.language);
+            clickOk(d);
+        });
+        const QStringList buttons = question();
+        for (const QString &b : c.question)
+            EXPECT_TRUE(buttons.contains(b)) << c.language << ": " << buttons.join(", ").toStdString();
+        const QStringList fileButtons = fileDialog();
+        EXPECT_TRUE(fileButtons.contains(c.open)) << fileButtons.join(", ").toStdString();
+        EXPECT_TRUE(fileButtons.contains(c.cancel)) << fileButtons.join(", ").toStdString();
+    }
+}

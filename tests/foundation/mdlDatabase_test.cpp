@@ -210,7 +210,7 @@ TEST_F(DatabaseChoice, FileThatIsNoFeedDatabaseIsRefusedAndNothingChanges)
         EXPECT_EQ(clsGlobal().DatabasePathAndName(), previous);
         EXPECT_TRUE(dialogs.failureBoxes().isEmpty());
         ASSERT_EQ(boxes(dialogs).size(), 1u);
-        EXPECT_TRUE(boxes(dialogs)[0].prompt.contains("The file you are trying to open is not an Ruvanta database."));
+        EXPECT_TRUE(boxes(dialogs)[0].prompt.contains("The file you are trying to open is not a Ruvanta database."));
         EXPECT_TRUE(boxes(dialogs)[0].prompt.contains("Impossible to open " + QDir::toNativeSeparators(bad)));
         EXPECT_EQ(boxes(dialogs)[0].title, "Ruvanta");
     }

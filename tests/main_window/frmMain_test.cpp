@@ -552,8 +552,8 @@ TEST_F(MainWindow, OptionsBeforeAnyFeedCommandAndLanguageRelabelsTheToolbar)
     QMetaObject::invokeMethod(window.get(), "HandleRefreshOptions", Q_ARG(QString, "RefreshOptionsLanguage"));
     EXPECT_EQ(tool("Balance")->text(), "For&muler");
     EXPECT_EQ(tool("Energy")->text(), QString::fromUtf8("Supplément énergétique"));
-    // The caption is not rebuilt by the notification.
-    EXPECT_EQ(window->windowTitle(), " (New ration) - Ruvanta");
+    // The caption follows at once.
+    EXPECT_EQ(window->windowTitle(), " (Nouvelle ration) - Ruvanta");
 }
 
 TEST_F(MainWindow, LeaveQuestion)
@@ -683,16 +683,27 @@ TEST_F(MainWindow, ExitAfterAFailedSaveKeepsTheWindow)
     EXPECT_TRUE(window->isEnabled());
 }
 
-TEST_F(MainWindow, ExitAsksTheSaveQuestionThenTheLeaveQuestion)
+TEST_F(MainWindow, ExitAsksTheSaveQuestionOnceThenTheLeaveQuestion)
 {
     window->openName = "Flock.rvr";
     window->changed = true;
-    // Save question No, then the leave question Yes and the save question again No.
-    dialogs.answerMsgBox(vb::vbNo).answerMsgBox(vb::vbYes).answerMsgBox(vb::vbNo);
-    click("Exit");
-    EXPECT_TRUE(window->IsUnloaded());
-    const QStringList prompts = dialogs.messages();
-    EXPECT_EQ(prompts, QStringList({"Save changes?\nFlock.rvr", "Leave Ruvanta?", "Save changes?\nFlock.rvr"}));
+    const QString save = QStringLiteral("Save changes?\nFlock.rvr");
+    const QString leave = QStringLiteral("Leave Ruvanta?");
+    struct Step
+    {
+        int saveAnswer, leaveAnswer;
+        bool closes;
+    };
+    // Staying after all, then leaving: each Exit asks the save question once.
+    const Step steps[] = {{vb::vbNo, vb::vbNo, false}, {vb::vbNo, vb::vbYes, true}};
+    for (const Step &st : steps) {
+        dialogs.clear();
+        dialogs.answerMsgBox(st.saveAnswer).answerMsgBox(st.leaveAnswer);
+        click("Exit");
+        EXPECT_EQ(dialogs.messages(), QStringList({save, leave}));
+        EXPECT_EQ(window->IsUnloaded(), st.closes);
+    }
+    EXPECT_FALSE(log().contains("RationSave(0)"));
 }
 
 TEST_F(MainWindow, ExpertCommand)

@@ -127,6 +127,29 @@ TEST_F(ResultsLayouts, FirstReadOfEveryTabWritesItsDefaults)
     EXPECT_EQ(g.GetGridSettings("Nothing").Count(), 0);
 }
 
+TEST_F(ResultsLayouts, SavedLayoutsKeepTheirFormatsFromOneDisplayToTheNext)
+{
+    display(4);
+    FlexGrid &g = *grid(4);
+    const int ca = g.ColIndex("Ca");
+    ASSERT_GE(ca, 2);
+    ASSERT_EQ(g.ColFormat(ca), "0.000");
+    for (int round = 0; round < 2; ++round) {
+        layout->settings().LayoutSaveGrid(g);
+        display(4);
+        g.setRows(3);
+        g.setTextMatrix(2, 0, "1");
+        g.setTextMatrix(2, ca, "0.123456");
+        // The ration number stays a whole number, three decimals stay three.
+        EXPECT_EQ(g.gridModel()->displayText(2, 0), "1") << "display " << round + 2;
+        EXPECT_EQ(g.gridModel()->displayText(2, ca), "0.123") << "display " << round + 2;
+    }
+    // A data column shown without a format is stored with two decimals.
+    g.setColFormat(ca, QString());
+    layout->settings().LayoutSaveGrid(g);
+    EXPECT_EQ(stored("Mineral", "Ca").section('|', 2, 2), "0.00");
+}
+
 TEST_F(ResultsLayouts, ProteinTabLoadsSavesAndReloads)
 {
     display(3);
@@ -143,15 +166,15 @@ TEST_F(ResultsLayouts, ProteinTabLoadsSavesAndReloads)
     EXPECT_EQ(g.Rows(), 2);
 
     layout->settings().LayoutSaveGrid(g);
-    const char *saved[][2] = {{"Tree", "0|3000|0.00|Tree"}, {"Desc", "1|3000|0.00|Desc"}, {"CP", "2|800|0.00|CP"},
-                              {"CPFeed", "3|800|0.00|CPFeed"}, {"DP", "4|800|0.00|DP"}, {"DPFeed", "5|800|0.00|DPFeed"}};
+    // Each column keeps the format it is shown with.
+    const char *saved[][2] = {{"Tree", "0|3000||Tree"}, {"Desc", "1|3000||Desc"}, {"CP", "2|800|0.00|CP"},
+                              {"CPFeed", "3|800|0.00|CPFeed"}, {"DP", "4|800|0.0|DP"}, {"DPFeed", "5|800|0.0|DPFeed"}};
     for (const auto &s : saved)
         EXPECT_EQ(stored("Protein", s[0]), s[1]);
 
     display(3);
-    EXPECT_EQ(g.ColFormat(g.ColIndex("DP")), "0.00");
-    EXPECT_EQ(g.ColFormat(g.ColIndex("DPFeed")), "0.00");
-    EXPECT_EQ(g.ColFormat(1), "");
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(g.ColFormat(c), formats[c]);
     // A width the user dragged (any twips value) reads back as saved.
     g.setColWidth(3, 1234);
     layout->settings().LayoutSaveGrid(g);
@@ -240,7 +263,7 @@ TEST_F(ResultsLayouts, SavingAGridNeverLaidOutKeepsTheStoredLayout)
     grid(2)->setColKey(2, "");
     g.LayoutSaveGrid(*grid(2));
     EXPECT_FALSE(storedExists("Energy", "EM"));
-    EXPECT_EQ(stored("Energy", "Desc"), "1|3000|0.00|Desc");
+    EXPECT_EQ(stored("Energy", "Desc"), "1|3000||Desc");
 }
 
 TEST_F(ResultsLayouts, HeadingStyle)
@@ -381,7 +404,7 @@ TEST_F(ResultsLayouts, ChooserHidesAddsAndRestores)
     chooser->ToolClick(hide, 3);
     EXPECT_EQ(keys(3), QStringList({"Tree", "Desc", "CP", "CPFeed", "DPFeed"}));
     EXPECT_FALSE(storedExists("Protein", "DP"));
-    EXPECT_EQ(stored("Protein", "DPFeed"), "4|800|0.00|DPFeed");
+    EXPECT_EQ(stored("Protein", "DPFeed"), "4|800|0.0|DPFeed");
     EXPECT_EQ(entries(3), QStringList({"DP (g)"}));
     display(3);
     EXPECT_EQ(keys(3), QStringList({"Tree", "Desc", "CP", "CPFeed", "DPFeed"}));
@@ -401,7 +424,7 @@ TEST_F(ResultsLayouts, ChooserHidesAddsAndRestores)
     chooser->ToolClick(chooser->BuildMenu(3, 1).entries.back(), 3);
     EXPECT_EQ(keys(3), QStringList({"Tree", "Desc", "CP", "CPFeed", "DP", "DPFeed"}));
     EXPECT_EQ(g.ColWidth(4), 800);
-    EXPECT_EQ(stored("Protein", "DP"), "4|800|0.00|DP");
+    EXPECT_EQ(stored("Protein", "DP"), "4|800|0.0|DP");
 
     // French hide caption.
     setSettings("French", "Metric", "Metric");

@@ -259,6 +259,33 @@ TEST_F(ResultsPanel, EachRationIsOneBlockOfItsFeedsAndSixRows)
     EXPECT_EQ(script->max, 1);
 }
 
+TEST_F(ResultsPanel, FeedNamesShowWholeInAWideWindowAndTheColumnNeverNarrows)
+{
+    panel->resize(1600, 600);
+    // Long names, as published feeds have them.
+    auto rations = balanced(5);
+    for (const auto &kv : *rations)
+        if (kv.second->FltFeeds())
+            for (const auto &f : *kv.second->FltFeeds())
+                f.second->setDescs("English",
+                                   QStringLiteral("Alfalfa hay, sun-cured, early bloom, second cutting (%1)").arg(f.first));
+    panel->setRations(rations);
+    panel->DisplayRations();
+    const FlexGrid &grid = *panel->gridResult(1);
+    const int desc = FlexGrid::twipsToPixels(grid.ColWidth(1));
+    int widest = 0;
+    for (int r = 2; r < grid.Rows(); ++r)
+        widest = std::max(widest, grid.fontMetrics().horizontalAdvance(grid.TextMatrix(r, 1)));
+    EXPECT_GT(widest, FlexGrid::twipsToPixels(3000));
+    EXPECT_GE(desc, widest);
+    EXPECT_LE(desc, 800);
+    // A wider column the user chose is kept.
+    panel->gridResult(1)->setColWidth(1, FlexGrid::pixelsToTwips(760));
+    panel->SaveSettings();
+    panel->DisplayRations();
+    EXPECT_NEAR(FlexGrid::twipsToPixels(panel->gridResult(1)->ColWidth(1)), 760, 1);
+}
+
 TEST_F(ResultsPanel, CollapseAndScrollAreKeptInStep)
 {
     panel->resize(900, 500);

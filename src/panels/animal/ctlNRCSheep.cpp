@@ -289,6 +289,8 @@ void ctlNRCSheep::buildControls()
     for (int i = 0; i < 3; ++i) {
         connect(spnAdjuster[i], &NumericSpin::Change, this, [this, i] { spnAdjuster_Change(i); });
         connect(spnAdjuster[i], &NumericSpin::Click, this, [this, i] { spnAdjuster_Click(i); });
+        // A value settled by keyboard or arrows (Change has stored it) shows at once.
+        connect(spnAdjuster[i], &NumericSpin::Committed, this, [this] { RefreshReq(); });
     }
     connect(gridReq, qOverload<Qt::MouseButtons, Qt::KeyboardModifiers, const QPoint &>(&FlexGrid::mouseMoveEvent), this, [this] { gridReq_MouseMove(); });
 

@@ -43,8 +43,8 @@ const TextRow kTexts[] = {
     {278, "Mineral supplements", "Suppléments minéraux"},
     {279, "Protein supplements", "Suppléments protéiques"},
     {309, "Select at least one type of feed.", "Sélectionnez au moins un type d'aliment."},
-    {310, "You have selected only fix feed.  Enter the desired quantity for at least one of these feed.",
-     "Vous n'avez sélectionné que des aliments fixes.  Inscrivez la quantité désirée pour au moins un des ces "
+    {310, "You have selected only fix feed.  Enter the desired quantity for at least one of these feeds.",
+     "Vous n'avez sélectionné que des aliments fixes.  Inscrivez la quantité désirée pour au moins un de ces "
      "aliments."},
     {322, "All", "Tous les"},
     // A chosen feed that is gone from the feed database by the time of the

@@ -32,7 +32,7 @@ const RowTextRow kRowTexts[] = {
     {289, "Supply", "Apports"},
     {500, "Minimum", "Minimum"},
     {501, "Maximum", "Maximum"},
-    {502, "Toxic", "Toxic"},
+    {502, "Toxic", "Toxique"},
 };
 
 bool levelTab(qint16 tab) { return tab >= 4 && tab <= 6; }

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QKeyEvent>
 
 #include "formulation/clsNRCSheep.h"
 #include "foundation/clsGlobal.h"
@@ -633,6 +634,58 @@ TEST_F(AnimalPanelTest, ClickRedrawsAndMarksChangedValuesInRed)
         // The values follow the adjusters.
         EXPECT_EQ(g->TextMatrix(3, 0), dec(QString::number(2.4 * c.e / 100.0, 'g', 15)));
         EXPECT_EQ(label(*p, "lblPercBodyWeight")->palette().color(QPalette::WindowText), kBlack);
+    }
+}
+
+TEST_F(AnimalPanelTest, TheDisplayFollowsEveryValueSettledByKeyboardOrArrows)
+{
+    auto p = makePanel();
+    p->show();
+    p->activateWindow();
+    QApplication::processEvents();
+    // Keys as the keyboard sends them, to the field that has the focus.
+    auto press = [](QWidget *w, int key, const QString &text = {}) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &up);
+        QApplication::processEvents();
+    };
+    struct Step
+    {
+        const char *what;
+        int field;
+        const char *typed;   // nullptr: a key alone
+        Qt::Key key;         // the key that settles the value
+        int stored;
+        const char *dmi;     // intake shown
+        bool dmiRed;
+        double energy;       // adjusted energy requirement shown, Mcal
+    };
+    const Step steps[] = {
+        {"type 80, Tab", 0, "80", Qt::Key_Tab, 80, "1.2", true, 2.4},
+        {"type 100, Tab", 0, "100", Qt::Key_Tab, 100, "1.5", false, 2.4},
+        {"type 90, Enter", 0, "90", Qt::Key_Return, 90, "1.35", true, 2.4},
+        {"arrow up on the energy field", 1, nullptr, Qt::Key_Up, 101, "1.35", true, 2.4 * 1.01},
+        {"page down on the energy field", 1, nullptr, Qt::Key_PageDown, 91, "1.35", true, 2.4 * 0.91},
+    };
+    const char *kinds[] = {"DMI", "E", "P"};
+    for (const Step &st : steps) {
+        SCOPED_TRACE(st.what);
+        NumericSpin *field = spin(*p, st.field);
+        field->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(field->hasFocus());
+        if (st.typed) {
+            field->selectAll();
+            for (const QChar ch : QString::fromLatin1(st.typed))
+                press(field, Qt::Key_0 + ch.digitValue(), QString(ch));
+        }
+        press(field, st.key);
+        EXPECT_EQ(clsGlobal().Adjuster(kinds[st.field], "Ewe", "Maint"), st.stored);
+        EXPECT_EQ(label(*p, "lblDMI")->text(), dec(st.dmi));
+        EXPECT_EQ(fore(label(*p, "lblDMI")), st.dmiRed ? kRed : kBlack);
+        EXPECT_EQ(grid(*p)->TextMatrix(3, 0), dec(QString::number(st.energy, 'g', 15)));
     }
 }
 

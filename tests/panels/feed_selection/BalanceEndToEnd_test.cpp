@@ -15,9 +15,12 @@
 #include "panels/feed_selection/FixQtySpin.h"
 #include "platform/ToolBarSet.h"
 #include "results/clsGlobalResults.h"
+#include "results/frmBoundaries.h"
+#include "foundation/mdlMain.h"
 
 #include <QApplication>
 #include <QPixmap>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -222,4 +225,64 @@ TEST_F(BalanceEndToEnd, BalanceFromTheMasterDatabaseReachesTheResults)
     const QString shot = qEnvironmentVariable("RUVANTA_SCREENSHOT");
     if (!shot.isEmpty())
         w.grab().save(shot);
+}
+
+// Screens to look at, in both languages and unit systems, laid out for the
+// application's font as the program does: the main window before and after a
+// balance and the boundaries dialog. Set RUVANTA_SCREENSHOT_LOOK to a folder
+// (and run under a real X server for the real look).
+TEST_F(BalanceEndToEnd, ScreensInBothLanguagesAndUnitSystems)
+{
+    const QString dir = qEnvironmentVariable("RUVANTA_SCREENSHOT_LOOK");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "screenshots only on demand";
+    mdlMain::UseDesktopLook();
+    const qint32 barley = idOf("Barley grain, dry, ground");
+    const qint32 soybean = idOf("Soybean meal, solvent 48CP");
+    const qint32 limestone = idOf("Limestone");
+    struct Look
+    {
+        const char *language, *units, *name;
+    };
+    const Look looks[] = {{"French", "Metric", "fr_metric"}, {"English", "Metric", "en_metric"},
+                          {"French", "US", "fr_us"},         {"English", "US", "en_us"}};
+    for (const Look &look : looks) {
+        clsGlobal g;
+        g.setLanguage(look.language);
+        g.setUnitAnimalWeight(look.units);
+        g.setUnitFeedQty(look.units);
+        g.setUnitNutrientQty(look.units);
+        mdlMain::UseLanguageForQt(look.language);
+        frmMain w;
+        w.Display();
+        auto *feed = dynamic_cast<ctlFeedSelect *>(w.ctlFeed());
+        ASSERT_NE(feed, nullptr);
+        auto chooseIn = [&](int slot, const QString &k) {
+            ASSERT_TRUE(feed->cboFeed(slot)->SelectKey(k)) << k.toStdString();
+            feed->cboFeed_Click(qint16(slot));
+        };
+        chooseIn(2, "All");
+        chooseIn(4, key(barley, "Energy"));
+        chooseIn(6, key(soybean, "Protein"));
+        chooseIn(7, key(limestone, "Mineral"));
+        feed->spnFixQty(7)->setValue(20);
+        QApplication::processEvents();
+        w.grab().save(dir + "/" + look.name + "_select.png");
+
+        w.ToolCategoryEngine(w.Toolbar()->Tool("Balance"));
+        QApplication::processEvents();
+        w.grab().save(dir + "/" + look.name + "_result.png");
+
+        auto *boundaries = w.findChild<QPushButton *>("cmdBoundaries");
+        ASSERT_NE(boundaries, nullptr);
+        boundaries->click();
+        QApplication::processEvents();
+        ASSERT_NE(frmBoundaries::Current(), nullptr);
+        frmBoundaries::Current()->grab().save(dir + "/" + look.name + "_boundaries.png");
+        frmBoundaries::Current()->close();
+        w.setTag("UnloadFromAbort");
+        w.close();
+        QApplication::processEvents();
+    }
+    mdlMain::UseLanguageForQt("English");
 }

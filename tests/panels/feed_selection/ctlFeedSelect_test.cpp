@@ -61,7 +61,7 @@ TEST_F(FeedSelectTest, CaptionsFollowLanguageAndFeedUnits)
     }
     clsGlobal().setLanguage(QStringLiteral("English"));
     EXPECT_EQ(makePanel().ResGet(310),
-              "You have selected only fix feed.  Enter the desired quantity for at least one of these feed.");
+              "You have selected only fix feed.  Enter the desired quantity for at least one of these feeds.");
     EXPECT_EQ(panel->ResGet(1), QString());
 }
 
@@ -232,7 +232,7 @@ TEST_F(FeedSelectTest, SelectionCheckMessages)
     EXPECT_FALSE(p.ValidFeedSelection());
     ASSERT_EQ(dialogs.messages().size(), 2u);
     EXPECT_EQ(dialogs.messages()[1].prompt,
-              "You have selected only fix feed.  Enter the desired quantity for at least one of these feed.");
+              "You have selected only fix feed.  Enter the desired quantity for at least one of these feeds.");
 
     p.spnFixQty(1)->setValue(2.5);
     EXPECT_TRUE(p.ValidFeedSelection());

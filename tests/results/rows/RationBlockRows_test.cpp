@@ -289,7 +289,7 @@ TEST_F(BlockRowsTest, FrenchRowTitles)
     rows.WriteRationBlock(1, 1, *r);
     rows.WriteRationBlock(4, 1, *r);
     EXPECT_EQ(titles(g(1), 4, 3), (QStringList{"Apports", "Besoins", "Différence"}));
-    EXPECT_EQ(titles(g(4), 4, 5), (QStringList{"Apports", "Minimum", "Idéal", "Maximum", "Toxic"}));
+    EXPECT_EQ(titles(g(4), 4, 5), (QStringList{"Apports", "Minimum", "Idéal", "Maximum", "Toxique"}));
     EXPECT_EQ(g(1).text(3, 1), "Aliment 1");
 }
 
