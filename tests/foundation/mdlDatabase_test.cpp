@@ -296,7 +296,7 @@ TEST_F(DatabaseChoice, DamagedFeedDatabaseIsRefusedWithOnePlainMessage)
         EXPECT_EQ(shown.size(), 1u);
         if (!shown.empty()) {
             EXPECT_TRUE(shown.back().prompt.contains("Impossible to open " + QDir::toNativeSeparators(damaged)));
-            EXPECT_TRUE(shown.back().prompt.contains("The file you are trying to open is not an Ruvanta database."));
+            EXPECT_TRUE(shown.back().prompt.contains("The file you are trying to open is not a Ruvanta database."));
             EXPECT_EQ(shown.back().buttons & 7, vb::vbOKOnly);
         }
         // Nothing stored: the previous database stays in use.
@@ -323,7 +323,7 @@ TEST_F(DatabaseChoice, DamagedStoredDatabaseIsNotGoneOnWith)
     EXPECT_TRUE(dialogs.failureBoxes().isEmpty()) << dialogs.failureBoxes().join("\n").toStdString();
     ASSERT_EQ(boxes(dialogs).size(), 2u);
     EXPECT_TRUE(boxes(dialogs)[0].prompt.contains(
-        QString::fromUtf8("Le fichier que vous tentez d'ouvrir n'est pas une base de donnée Ruvanta.")));
+        QString::fromUtf8("Le fichier que vous tentez d'ouvrir n'est pas une base de données Ruvanta.")));
     EXPECT_EQ(opens(dialogs).size(), 2u);
     EXPECT_EQ(clsGlobal().DatabasePathAndName(), dir.filePath("fresh.rvd"));
 }
