@@ -472,9 +472,7 @@ public:
 
     void parse()
     {
-        const Tag end = parseNodes(m_out.body, {});
-        if (!end.keyword.isEmpty())
-            fail(m_out.name, end.line, QStringLiteral("{% %1 %} without its opening tag").arg(end.keyword));
+        parseNodes(m_out.body, {});
         resolve();
     }
 
@@ -666,6 +664,8 @@ private:
             if (&into != &m_out.body)
                 fail(m_out.name, tag.line, QStringLiteral("{% footer %} belongs at the top level"));
             parseNodes(m_out.footer, {QStringLiteral("endfooter")});
+        } else if (QStringList{"elif", "else", "endif", "endfor", "endfooter", "endlabels"}.contains(k)) {
+            fail(m_out.name, tag.line, QStringLiteral("{% %1 %} without its opening tag").arg(k));
         } else {
             fail(m_out.name, tag.line, QStringLiteral("unknown tag {% %1 %}").arg(k));
         }

@@ -18,6 +18,7 @@
 #include "formulation/clsRationSheep.h"
 #include "foundation/IProgress.h"
 #include "foundation/clsGlobal.h"
+#include "shared/mdlReportDatabase.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
@@ -134,6 +135,8 @@ protected:
         g.setDatabasePathAndName(s_db->path());
         g.setLanguage(QStringLiteral("English"));
         units(QStringLiteral("Metric"), QStringLiteral("Metric"), QStringLiteral("Metric"));
+        // The user's copy of the report database, so a test can prepare it.
+        mdlReportDatabase::Ensure();
     }
     static void units(const QString &weight, const QString &feedQty, const QString &nutrientQty)
     {
