@@ -225,8 +225,11 @@ TEST_F(OptionsDialog, CancelEscapeAndCloseBoxStoreAndSendNothing)
          }},
         {"close box", [](frmOptions *d) { d->close(); }},
     };
-    for (const auto &[name, close] : ways) {
-        SCOPED_TRACE(name);
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.first);
+        // A plain reference, not a structured binding: clang 14 cannot
+        // capture those in a lambda.
+        const auto &close = way.second;
         caller.actions.clear();
         run([&](frmOptions *d) {
             change(d);
