@@ -6,15 +6,11 @@
 #include "ReportsFixture.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QPrintPreviewWidget>
 #include <QProcess>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -250,7 +246,6 @@ TEST_F(ReportPreview, PdfThatCannotBeWritten)
 // Paging and zoom of a report of several pages.
 TEST_F(ReportPreview, PagesAndZoom)
 {
-    std::vector<std::shared_ptr<clsFeedSheep>> feeds;
     auto r = ration(ewe(), {}, {});
     // Enough feed lines to run over a page.
     for (int i = 1; i <= 60; ++i)
