@@ -2,7 +2,8 @@
 // ration's supply of every nutrient and the animal's requirement levels) and
 // Rpt_RationDetail (one line per feed). Numbers go in unrounded, in the units
 // chosen in the options, with the language and unit settings in the header
-// row for the template's labels.
+// row for the template's labels. Text columns follow the user's locale (the
+// default locale, which is the system's).
 #include <QDateTime>
 #include <QLocale>
 #include <QVariant>
@@ -211,7 +212,7 @@ void clsPrintEngine::LoadReportRationHeader()
     rs.SetValue(QStringLiteral("Stage"), animal.StageLabel(animal.StageID()));
     // No weight gives no share of it (rather than a division by zero).
     rs.SetValue(QStringLiteral("PercBodyWeight"),
-                animal.Weight() != 0 ? QVariant(VbFormat::Format(r.Intake() / animal.Weight() * 100, QStringLiteral("0.0")))
+                animal.Weight() != 0 ? QVariant(VbFormat::Format(r.Intake() / animal.Weight() * 100, QStringLiteral("0.0"), QLocale()))
                                      : QVariant());
     rs.SetValue(QStringLiteral("AdjusterDMI"), int(m_global.Adjuster(QStringLiteral("DMI"), animal.AnimalID(), animal.StageID())));
     rs.SetValue(QStringLiteral("AdjusterE"), int(m_global.Adjuster(QStringLiteral("E"), animal.AnimalID(), animal.StageID())));
@@ -219,7 +220,7 @@ void clsPrintEngine::LoadReportRationHeader()
 
     const OptDouble adg = VbFormat::TryParse(animal.ADG());
     auto text = [](const OptDouble &v, const char *pattern) {
-        return v ? QVariant(VbFormat::Format(*v, QString::fromLatin1(pattern))) : QVariant();
+        return v ? QVariant(VbFormat::Format(*v, QString::fromLatin1(pattern), QLocale())) : QVariant();
     };
     if (unitWeight == kMetric) {
         rs.SetValue(QStringLiteral("Weight"), text(animal.Weight(), "0"));
@@ -317,7 +318,7 @@ void clsPrintEngine::LoadDetail(RowSet &rs, const clsFeedSheep &feed)
     rs.SetValue(QStringLiteral("FeedType"), feed.FeedType());
     const QDate created = feed.DateCreated().date();
     rs.SetValue(QStringLiteral("DateCreated"),
-                created.isValid() ? QVariant(QLocale::system().toString(created, QLocale::ShortFormat)) : QVariant());
+                created.isValid() ? QVariant(QLocale().toString(created, QLocale::ShortFormat)) : QVariant());
 
     const OptDouble tqs = asFed(feed);
     const OptDouble cost = tqs ? OptDouble(*tqs * feed.Cost().toDouble()) : std::nullopt;

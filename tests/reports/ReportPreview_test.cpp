@@ -200,6 +200,9 @@ TEST_F(ReportPreview, PdfOfABalancedRationInBothLanguages)
         EXPECT_TRUE(text.contains(QLatin1String(c.language) == QLatin1String("English") ? "Total cost per day"
                                                                                          : "Coût total par jour"));
         EXPECT_TRUE(text.contains(us ? "oz/" : "g/"));
+        // The header's figures written as text follow the same locale.
+        EXPECT_TRUE(text.contains(spaced(VbFormat::Format(r->Intake() / r->Animal()->Weight() * 100, "0.0", c.locale))
+                                  + " %"));
         if (!shots.isEmpty()) {
             frmPrintPreview *w = frmPrintPreview::Current();
             w->resize(1000, 760);
