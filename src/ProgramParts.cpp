@@ -3,6 +3,7 @@
 #include "main_window/StandInFeedLibrary.h"
 #include "panels/animal/ctlNRCSheep.h"
 #include "panels/feed_selection/ctlFeedSelect.h"
+#include "reports/clsPrintEngine.h"
 #include "results/ctlNRCGridRation.h"
 #include "shared/IExpert.h"
 #include "shared/mdlPanelFactory.h"
@@ -13,6 +14,7 @@ void RegisterProgramParts()
     mdlPanelFactory::setDefaultFeedSelectPanelCreator([](QWidget *parent) { return new ctlFeedSelect(parent); });
     mdlPanelFactory::setDefaultResultsPanelCreator([](QWidget *parent) { return new ctlNRCGridRation(parent); });
     mdlPanelFactory::setDefaultFeedLibraryCreator([] { return std::make_unique<StandInFeedLibrary>(); });
+    mdlPanelFactory::setDefaultPrintEngineCreator([] { return std::make_unique<clsPrintEngine>(); });
     // No expert adviser yet: the main window says so.
     mdlPanelFactory::setDefaultExpertCreator({});
 }

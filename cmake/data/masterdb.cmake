@@ -9,7 +9,9 @@ add_executable(ruvanta_mkmasterdb
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/CsvTable.h
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/CsvTable.cpp
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/MasterDbBuilder.h
-  ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/MasterDbBuilder.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/MasterDbBuilder.cpp
+  ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/SqlScript.h
+  ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/SqlScript.cpp)
 target_link_libraries(ruvanta_mkmasterdb PRIVATE Qt6::Core Qt6::Sql)
 target_compile_options(ruvanta_mkmasterdb PRIVATE -Wall -Wextra)
 # A fixed place, so the tests can run the tool on faulty inputs.

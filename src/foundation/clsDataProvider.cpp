@@ -238,15 +238,26 @@ void clsDataProvider::QryExecute(const QString &sQry, const QVariantList &params
     bool connected = false;
     if (!trap.step([&] { connected = ensureConnected(); }) || !connected)
         return;
-    trap.step([&] {
-        QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-        if (!q.prepare(JetToSqlite(sQry)))
-            throw dbFailure(q.lastError());
-        for (const QVariant &v : params)
-            q.addBindValue(v);
-        if (!q.exec())
-            throw dbFailure(q.lastError());
-    });
+    trap.step([&] { execute(sQry, params); });
+}
+
+void clsDataProvider::QryExecuteOrThrow(const QString &sQry, const QVariantList &params)
+{
+    if (!IsConnected())
+        throw Failure(FailureCode::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+                      Provider);
+    execute(sQry, params);
+}
+
+void clsDataProvider::execute(const QString &sQry, const QVariantList &params)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    if (!q.prepare(JetToSqlite(sQry)))
+        throw dbFailure(q.lastError());
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw dbFailure(q.lastError());
 }
 
 RowSet clsDataProvider::GetRecordset(const QString &sQry, qint16 iCursorType, bool bDisconnectResultsetFromDB,
@@ -261,40 +272,7 @@ RowSet clsDataProvider::GetRecordset(const QString &sQry, qint16 iCursorType, bo
     bool connected = false;
     if (!trap.step([&] { connected = ensureConnected(); }) || !connected)
         return RowSet();
-    if (!trap.step([&] {
-            QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-            q.setForwardOnly(true);
-            if (!q.prepare(JetToSqlite(sQry)))
-                throw dbFailure(q.lastError());
-            for (const QVariant &v : params)
-                q.addBindValue(v);
-            if (!q.exec())
-                throw dbFailure(q.lastError());
-            const QSqlRecord rec = q.record();
-            QStringList names;
-            for (int i = 0; i < rec.count(); ++i)
-                names << rec.fieldName(i);
-            data->setFields(names);
-            data->rows.clear();
-            while (q.next()) {
-                RowSet::Data::Row r;
-                r.values.resize(rec.count());
-                for (int i = 0; i < rec.count(); ++i) {
-                    const QVariant v = q.value(i);
-                    r.values[i] = v.isNull() ? QVariant() : v;
-                }
-                r.original = r.values;
-                r.touched = QVector<bool>(rec.count(), false);
-                data->rows.push_back(std::move(r));
-            }
-            if (q.lastError().isValid())
-                throw dbFailure(q.lastError());
-            data->showAll();
-            data->pos = 0;
-            data->detached = false;
-            data->connectionName = m_connectionName;
-            data->open = true;
-        }))
+    if (!trap.step([&] { fill(*data, params); }))
         return RowSet();
     trap.step([&] {
         if (bDisconnectResultsetFromDB) {
@@ -303,4 +281,58 @@ RowSet clsDataProvider::GetRecordset(const QString &sQry, qint16 iCursorType, bo
         }
     });
     return rs;
+}
+
+RowSet clsDataProvider::GetRecordsetOrThrow(const QString &sQry, bool bDisconnectResultsetFromDB,
+                                            const QVariantList &params)
+{
+    if (!IsConnected())
+        throw Failure(FailureCode::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+                      Provider);
+    auto data = std::make_shared<RowSet::Data>();
+    data->sql = sQry;
+    RowSet rs(data);
+    m_current = rs;
+    fill(*data, params);
+    if (bDisconnectResultsetFromDB) {
+        data->detached = true;
+        data->connectionName.clear();
+    }
+    return rs;
+}
+
+void clsDataProvider::fill(RowSet::Data &data, const QVariantList &params)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(JetToSqlite(data.sql)))
+        throw dbFailure(q.lastError());
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw dbFailure(q.lastError());
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    data.setFields(names);
+    data.rows.clear();
+    while (q.next()) {
+        RowSet::Data::Row r;
+        r.values.resize(rec.count());
+        for (int i = 0; i < rec.count(); ++i) {
+            const QVariant v = q.value(i);
+            r.values[i] = v.isNull() ? QVariant() : v;
+        }
+        r.original = r.values;
+        r.touched = QVector<bool>(rec.count(), false);
+        data.rows.push_back(std::move(r));
+    }
+    if (q.lastError().isValid())
+        throw dbFailure(q.lastError());
+    data.showAll();
+    data.pos = 0;
+    data.detached = false;
+    data.connectionName = m_connectionName;
+    data.open = true;
 }

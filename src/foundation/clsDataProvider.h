@@ -46,6 +46,11 @@ public:
     // fails and the user leaves the operation.
     RowSet GetRecordset(const QString &sQry, qint16 iCursorType, bool bDisconnectResultsetFromDB,
                         const QVariantList &params = {});
+    // As QryExecute and GetRecordset on an open connection, but a failure is
+    // thrown (Failure) to the caller instead of being reported here: for a
+    // unit of work that undoes itself as a whole and reports its failure once.
+    void QryExecuteOrThrow(const QString &sQry, const QVariantList &params = {});
+    RowSet GetRecordsetOrThrow(const QString &sQry, bool bDisconnectResultsetFromDB, const QVariantList &params = {});
     // Opens the connection on the database path; true when it is open. A
     // missing file is a failure (it is never created here).
     bool Connect();
@@ -63,6 +68,8 @@ private:
     // Connects when not connected; false (the failure already reported by
     // Connect) when the connection is still not open.
     bool ensureConnected();
+    void execute(const QString &sQry, const QVariantList &params);
+    void fill(RowSet::Data &data, const QVariantList &params);
     bool hasConnection() const;
 
     QString m_connectionName;

@@ -15,7 +15,9 @@
 #include "foundation/Failure.h"
 #include "foundation/clsDataProvider.h"
 #include "shared/IFeedSelectPanel.h"
+#include "shared/IPrintEngine.h"
 #include "shared/IResultsPanel.h"
+#include "shared/mdlPanelFactory.h"
 #include "main_window/clsRationFile.h"
 #include "main_window/mdlRationFile.h"
 #include "main_window/mdlRationSignature.h"
@@ -261,9 +263,17 @@ void frmMain::RationPreview()
         return;
     if (!chosen || !ration)
         return;
-    // The report builder (template "RationSheepNRC.rpt" over the chosen
-    // ration) is not part of the program yet: say so rather than do nothing.
-    trap.step([&] { NotAvailable(903); });
+    std::unique_ptr<IPrintEngine> engine;
+    if (!trap.step([&] { engine = mdlPanelFactory::CreatePrintEngine(); }))
+        return;
+    if (!engine) {
+        NotAvailable(903);
+        return;
+    }
+    trap.step([&] {
+        engine->setReportName(QStringLiteral("RationSheepNRC.rpt"));
+        engine->setRation(ration);
+    }) && trap.step([&] { engine->Preview(); });
 }
 
 void frmMain::RationBackUpOriginal(const clsRationSheep &ration)

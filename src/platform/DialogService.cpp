@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QHeaderView>
@@ -159,4 +161,16 @@ FileDialogResult QtDialogService::ShowSave(const FileDialogOptions &options) { r
 QString QtDialogService::BrowseFolder(const QString &title, const QString &initialFolder, QWidget *parent)
 {
     return QFileDialog::getExistingDirectory(parentOr(parent), title, initialFolder);
+}
+
+bool DialogService::ShowPrinter(QPrinter *, QWidget *) { return false; }
+
+bool QtDialogService::ShowPrinter(QPrinter *printer, QWidget *parent)
+{
+    if (!printer)
+        return false;
+    QPrintDialog dlg(printer, parentOr(parent));
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+    return dlg.exec() == QDialog::Accepted;
 }

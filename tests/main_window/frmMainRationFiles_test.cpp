@@ -14,6 +14,8 @@
 #include "main_window/mdlRationFile.h"
 #include "platform/Cp1252.h"
 #include "platform/ToolBarSet.h"
+#include "shared/IPrintEngine.h"
+#include "shared/mdlPanelFactory.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
@@ -476,4 +478,75 @@ TEST_F(RationFiles, OpenCommandOverAnOpenRationReplacesItsRows)
     click("Close");
     EXPECT_EQ(rationRows(), 0);
     EXPECT_FALSE(window->RationIsOpen());
+}
+
+namespace {
+
+// What the main window asked of the report builder.
+struct PrintLog
+{
+    int made = 0;
+    QString reportName;
+    std::shared_ptr<clsRationSheep> ration;
+    int previews = 0;
+};
+
+class RecordingPrintEngine : public IPrintEngine
+{
+public:
+    explicit RecordingPrintEngine(std::shared_ptr<PrintLog> log) : m_log(std::move(log)) {}
+    void setRation(std::shared_ptr<clsRationSheep> ration) override { m_log->ration = std::move(ration); }
+    void setFeedID(qint32) override {}
+    void setRationName(const QString &) override {}
+    void setReportName(const QString &name) override { m_log->reportName = name; }
+    void Preview() override { ++m_log->previews; }
+
+private:
+    std::shared_ptr<PrintLog> m_log;
+};
+
+struct PrintEngineOverride
+{
+    explicit PrintEngineOverride(mdlPanelFactory::PrintEngineCreator c) { mdlPanelFactory::setPrintEngineCreator(std::move(c)); }
+    ~PrintEngineOverride() { mdlPanelFactory::setPrintEngineCreator({}); }
+};
+
+} // namespace
+
+// Print preview hands the chosen ration to the report builder under the
+// ration report's name; with several candidates the number is asked first.
+TEST_F(RationFiles, PrintPreviewHandsTheChosenRationToTheReportBuilder)
+{
+    auto printed = std::make_shared<PrintLog>();
+    PrintEngineOverride engines([printed] {
+        ++printed->made;
+        return std::make_unique<RecordingPrintEngine>(printed);
+    });
+    auto first = showOneCandidate();
+    window->RationPreview();
+    EXPECT_EQ(printed->reportName, "RationSheepNRC.rpt");
+    EXPECT_EQ(printed->ration, first);
+    EXPECT_EQ(printed->previews, 1);
+    EXPECT_TRUE(dialogs.calls().empty());
+
+    auto second = std::make_shared<clsRationSheep>();
+    resultsPanel()->rations->Add("2", second);
+    dialogs.answerInput("");
+    window->RationPreview();
+    EXPECT_EQ(printed->made, 1);
+    dialogs.answerInput("2");
+    window->RationPreview();
+    EXPECT_EQ(printed->ration, second);
+    EXPECT_EQ(printed->previews, 2);
+    EXPECT_EQ(dialogs.callsOf(ScriptedDialogs::Kind::InputBox).back().prompt,
+              "What is the number of the ration that you want to print?");
+}
+
+TEST_F(RationFiles, PrintPreviewWithoutAReportBuilderSaysSo)
+{
+    PrintEngineOverride none([] { return std::unique_ptr<IPrintEngine>(); });
+    showOneCandidate();
+    dialogs.answerMsgBox(vb::vbOK);
+    window->RationPreview();
+    EXPECT_EQ(dialogs.messages(), QStringList({"Print preview is not available yet."}));
 }

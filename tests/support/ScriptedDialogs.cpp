@@ -1,6 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QFileInfo>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace ruvtest {
@@ -32,6 +33,11 @@ ScriptedDialogs &ScriptedDialogs::answerSave(const QString &path)
 ScriptedDialogs &ScriptedDialogs::answerFolder(const QString &path)
 {
     m_folder.push_back(path);
+    return *this;
+}
+ScriptedDialogs &ScriptedDialogs::answerPrinter(const QString &pdfPath)
+{
+    m_printer.push_back(pdfPath);
     return *this;
 }
 ScriptedDialogs &ScriptedDialogs::defaultMsgBox(int answer)
@@ -66,7 +72,7 @@ QStringList ScriptedDialogs::messages() const
 
 int ScriptedDialogs::pendingAnswers() const
 {
-    return int(m_msg.size() + m_input.size() + m_open.size() + m_save.size() + m_folder.size());
+    return int(m_msg.size() + m_input.size() + m_open.size() + m_save.size() + m_folder.size() + m_printer.size());
 }
 
 void ScriptedDialogs::clear()
@@ -76,6 +82,7 @@ void ScriptedDialogs::clear()
     m_open.clear();
     m_save.clear();
     m_folder.clear();
+    m_printer.clear();
     m_calls.clear();
 }
 
@@ -140,6 +147,22 @@ QString ScriptedDialogs::BrowseFolder(const QString &title, const QString &, QWi
     const QString a = m_folder.front();
     m_folder.pop_front();
     return a;
+}
+
+bool ScriptedDialogs::ShowPrinter(QPrinter *printer, QWidget *)
+{
+    m_calls.push_back(Call{Kind::Printer, QString(), QString(), 0, {}});
+    if (m_printer.empty()) {
+        ADD_FAILURE() << "Unscripted printer dialog";
+        return false;
+    }
+    const QString path = m_printer.front();
+    m_printer.pop_front();
+    if (path.isEmpty() || !printer)
+        return false;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return true;
 }
 
 QStringList ScriptedDialogs::failureBoxes() const

@@ -17,7 +17,7 @@ namespace ruvtest {
 class ScriptedDialogs : public DialogService
 {
 public:
-    enum class Kind { MsgBox, InputBox, Open, Save, Folder };
+    enum class Kind { MsgBox, InputBox, Open, Save, Folder, Printer };
     struct Call
     {
         Kind kind;
@@ -39,6 +39,9 @@ public:
     ScriptedDialogs &answerOpen(const QString &path);     // empty = cancelled
     ScriptedDialogs &answerSave(const QString &path);     // empty = cancelled
     ScriptedDialogs &answerFolder(const QString &path);   // empty = cancelled
+    // The printer dialog: accepted with the printer set to print into that
+    // PDF file (as "print to file" does); empty = cancelled.
+    ScriptedDialogs &answerPrinter(const QString &pdfPath);
     // Answers every message box not otherwise scripted (instead of failing).
     ScriptedDialogs &defaultMsgBox(int answer);
     // Decides message box answers from the call (takes precedence over the queue).
@@ -58,13 +61,14 @@ public:
     FileDialogResult ShowOpen(const FileDialogOptions &options) override;
     FileDialogResult ShowSave(const FileDialogOptions &options) override;
     QString BrowseFolder(const QString &title, const QString &initialFolder, QWidget *parent) override;
+    bool ShowPrinter(QPrinter *printer, QWidget *parent) override;
 
 private:
     FileDialogResult file(Kind kind, std::deque<QString> &queue, const FileDialogOptions &options);
 
     DialogService *m_previous = nullptr;
     std::deque<int> m_msg;
-    std::deque<QString> m_input, m_open, m_save, m_folder;
+    std::deque<QString> m_input, m_open, m_save, m_folder, m_printer;
     bool m_hasDefault = false;
     int m_default = 0;
     std::function<int(const Call &)> m_decide;

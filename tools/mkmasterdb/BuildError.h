@@ -3,14 +3,14 @@
 #include <QString>
 #include <exception>
 
-// Why the master database could not be built: the file and line at fault,
+// Why a database could not be built: the file and line at fault,
 // printed by the tool so the build log points at the bad input.
 struct BuildError : std::exception
 {
     BuildError(QString file, int line, QString message)
         : file(std::move(file)), line(line), message(std::move(message)) {}
 
-    const char *what() const noexcept override { return "master database build failed"; }
+    const char *what() const noexcept override { return "database build failed"; }
 
     // "file:line: message", or "file: message" when no line applies.
     QString text() const

@@ -2,6 +2,7 @@
 
 #include "BuildError.h"
 #include "CsvTable.h"
+#include "SqlScript.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,40 +165,6 @@ QVariant cellValue(const CsvTable &t, const CsvTable::Record &r, int pos, const 
     return {};
 }
 
-// Splits the schema into statements: each ends with ';' at the end of a line,
-// except inside a trigger, which ends with 'END;'. '--' starts a comment.
-QStringList schemaStatements(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw BuildError(path, 0, QStringLiteral("cannot be read: %1").arg(f.errorString()));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-    QStringList out;
-    QString cur;
-    for (QString line : lines) {
-        const int dash = line.indexOf(QStringLiteral("--"));
-        if (dash >= 0)
-            line.truncate(dash);
-        line = line.trimmed();
-        if (line.isEmpty())
-            continue;
-        cur += (cur.isEmpty() ? QString() : QStringLiteral("\n")) + line;
-        const bool trigger = cur.simplified().toUpper().startsWith(QStringLiteral("CREATE TRIGGER"))
-            || cur.simplified().toUpper().startsWith(QStringLiteral("CREATE TEMP TRIGGER"));
-        if (!line.endsWith(u';'))
-            continue;
-        if (trigger && line.toUpper() != QStringLiteral("END;"))
-            continue;
-        out << cur;
-        cur.clear();
-    }
-    if (!cur.isEmpty())
-        throw BuildError(path, 0, QStringLiteral("the last statement has no closing ';'"));
-    if (out.isEmpty())
-        throw BuildError(path, 0, QStringLiteral("holds no statement"));
-    return out;
-}
-
 class Connection
 {
 public:
@@ -325,7 +292,7 @@ void loadFeeds(QSqlDatabase &db, const QString &path, const QDateTime &createdAt
 
 void MasterDbBuilder::build(const Inputs &in, const QString &target, const QDateTime &createdAt)
 {
-    const QStringList statements = schemaStatements(in.schema);
+    const QStringList statements = SqlScript::statements(in.schema);
     QDir().mkpath(QFileInfo(target).absolutePath());
     // Built beside the target and moved over it only when complete, so a
     // failed build never leaves a half-filled master behind.

@@ -1,0 +1,49 @@
+# Reports: the report database Rpts/Report.mdb and the report templates
+# Rpts/<report>.html in the application folder.
+#
+# The report database is an SQLite file built from data/reportdb/schema.sql
+# (its PRAGMA user_version is the version the program compares with the
+# user's copy) and one CSV file per static table, data/reportdb/<Table>.csv,
+# by the host tool ruvanta_mkreportdb. A new static table is a CREATE TABLE in
+# the schema, a higher user_version and its CSV file beside it: nothing here
+# changes. A malformed CSV row fails the build with file and line.
+
+add_executable(ruvanta_mkreportdb
+  ${CMAKE_SOURCE_DIR}/tools/mkreportdb/main.cpp
+  ${CMAKE_SOURCE_DIR}/tools/mkreportdb/ReportDbBuilder.h
+  ${CMAKE_SOURCE_DIR}/tools/mkreportdb/ReportDbBuilder.cpp
+  ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/BuildError.h
+  ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/CsvTable.h
+  ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/CsvTable.cpp
+  ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/SqlScript.h
+  ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/SqlScript.cpp)
+target_link_libraries(ruvanta_mkreportdb PRIVATE Qt6::Core Qt6::Sql)
+target_compile_options(ruvanta_mkreportdb PRIVATE -Wall -Wextra)
+set_target_properties(ruvanta_mkreportdb PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
+set(RUVANTA_REPORT_DB_DIR ${CMAKE_SOURCE_DIR}/data/reportdb)
+set(RUVANTA_REPORT_DB ${RUVANTA_APP_DIR}/Rpts/Report.mdb)
+file(GLOB RUVANTA_REPORT_DB_TABLES CONFIGURE_DEPENDS ${RUVANTA_REPORT_DB_DIR}/*.csv)
+list(SORT RUVANTA_REPORT_DB_TABLES)
+set(RUVANTA_REPORT_DB_TABLE_ARGS "")
+foreach(csv IN LISTS RUVANTA_REPORT_DB_TABLES)
+  list(APPEND RUVANTA_REPORT_DB_TABLE_ARGS --table ${csv})
+endforeach()
+add_custom_command(
+  OUTPUT ${RUVANTA_REPORT_DB}
+  COMMAND ruvanta_mkreportdb
+    --schema ${RUVANTA_REPORT_DB_DIR}/schema.sql
+    ${RUVANTA_REPORT_DB_TABLE_ARGS}
+    --out ${RUVANTA_REPORT_DB}
+  DEPENDS ruvanta_mkreportdb ${RUVANTA_REPORT_DB_DIR}/schema.sql ${RUVANTA_REPORT_DB_TABLES}
+  COMMENT "Building the report database Rpts/Report.mdb"
+  VERBATIM)
+add_custom_target(ruvanta_report_db ALL DEPENDS ${RUVANTA_REPORT_DB})
+
+ruvanta_copy_data(ruvanta_report_templates Rpts "*.html" "Report template")
+
+# The program and every test program (they all link the library) find the
+# report database and the templates in place.
+add_dependencies(ruvanta ruvanta_report_db ruvanta_report_templates)
+add_dependencies(ruvanta_lib ruvanta_report_db ruvanta_report_templates)

@@ -1,0 +1,108 @@
+#include "reports/clsPrintEngine.h"
+
+#include "foundation/ErrorTrap.h"
+#include "foundation/Failure.h"
+#include "formulation/clsRationSheep.h"
+#include "reports/frmPrintPreview.h"
+#include "shared/mdlReportDatabase.h"
+
+namespace {
+const QString kModule = QStringLiteral("clsPrintEngine");
+} // namespace
+
+std::span<const clsPrintEngine::ReportKind> clsPrintEngine::Reports()
+{
+    // A new report with tables of its own adds its transaction here.
+    static const ReportKind kReports[] = {
+        {"RationSheepNRC.rpt", &clsPrintEngine::TableCreateRationReport},
+    };
+    return kReports;
+}
+
+clsPrintEngine::clsPrintEngine()
+{
+    ErrorTrap trap(kModule, QStringLiteral("Class_Initialize"));
+    QString path;
+    // The user's copy of the report database is made or renewed first; when
+    // that fails there is nothing to connect to (and nothing more to report).
+    if (!trap.step([&] { path = mdlReportDatabase::Ensure(); }) || path.isEmpty())
+        return;
+    trap.step([&] { m_db.setDatabasePathAndName(path); }) && trap.step([&] { m_db.Connect(); });
+}
+
+clsPrintEngine::~clsPrintEngine()
+{
+    m_ration.reset();
+    m_db.DiscardCNX();
+}
+
+void clsPrintEngine::setRation(std::shared_ptr<clsRationSheep> ration) { m_ration = std::move(ration); }
+void clsPrintEngine::setFeedID(qint32 lFeedID) { m_feedID = lFeedID; }
+void clsPrintEngine::setRationName(const QString &sRationName) { m_rationName = sRationName; }
+void clsPrintEngine::setReportName(const QString &sReportName) { m_reportName = sReportName; }
+
+const clsRationSheep &clsPrintEngine::ration() const
+{
+    if (!m_ration)
+        throw Failure(FailureCode::InvalidCall, QStringLiteral("The report has no ration."));
+    return *m_ration;
+}
+
+clsPrintEngine::FillResult clsPrintEngine::FillReportTables()
+{
+    for (const ReportKind &k : Reports()) {
+        if (m_reportName != QLatin1String(k.name))
+            continue;
+        // A connection that did not open was reported when it failed.
+        if (!m_db.IsConnected())
+            return FillResult::Failed;
+        return (this->*k.fill)() ? FillResult::Filled : FillResult::Failed;
+    }
+    return FillResult::NoTables;
+}
+
+bool clsPrintEngine::FillInTransaction(const QString &procedure, const std::function<void()> &loaders)
+{
+    ErrorTrap trap(kModule, procedure);
+    bool committed = false;
+    // One step: Retry runs the whole transaction again, Ignore leaves the
+    // tables as they were; either way the failed transaction is already
+    // rolled back when the box shows.
+    trap.step([&] {
+        if (m_db.TransBegin() <= 0)
+            return;  // the connection reported it
+        try {
+            loaders();
+        } catch (...) {
+            m_db.TransRollback();
+            throw;
+        }
+        m_db.TransCommit();
+        committed = m_db.Committed();
+        // Undoes a transaction whose commit failed (reported by the
+        // connection); after a commit it only clears the connection's state.
+        m_db.TransRollback();
+    });
+    return committed;
+}
+
+bool clsPrintEngine::TableCreateRationReport()
+{
+    return FillInTransaction(QStringLiteral("TableCreateRationReport"), [this] {
+        LoadReportRationHeader();
+        LoadReportRationDetail();
+    });
+}
+
+void clsPrintEngine::Preview()
+{
+    ErrorTrap trap(kModule, QStringLiteral("Preview"));
+    FillResult filled = FillResult::Failed;
+    if (!trap.step([&] { filled = FillReportTables(); }) || filled == FillResult::Failed)
+        return;
+    trap.step([&] {
+        frmPrintPreview *window = frmPrintPreview::Instance();
+        window->setReportName(m_reportName);
+        window->PrintPreview();
+    });
+}

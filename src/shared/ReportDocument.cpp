@@ -1,0 +1,180 @@
+#include "shared/ReportDocument.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+#include "foundation/Failure.h"
+#include "shared/ReportData.h"
+
+namespace {
+
+// Reports are laid out at a fixed resolution and scaled to the device, so the
+// pages break alike on the screen, on paper and in PDF.
+constexpr double kLayoutDpi = 96.0;
+// Space between the text and the footer, in layout pixels.
+constexpr double kFooterGap = 8.0;
+
+constexpr qint32 kPrinterError = 482;
+constexpr qint32 kPathAccess = 75;
+
+QPaintDevice *layoutDevice()
+{
+    static QImage device = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(kLayoutDpi / 0.0254));
+        i.setDotsPerMeterY(qRound(kLayoutDpi / 0.0254));
+        return i;
+    }();
+    return &device;
+}
+
+std::unique_ptr<QTextDocument> makeDocument(const QString &html, double width)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->documentLayout()->setPaintDevice(layoutDevice());
+    doc->setDocumentMargin(0);
+    doc->setHtml(html);
+    doc->setTextWidth(width);
+    return doc;
+}
+
+QString withPages(QString html, int page, int pages)
+{
+    html.replace(ReportTemplate::PageMarker, QString::number(page));
+    html.replace(ReportTemplate::PagesMarker, QString::number(pages));
+    return html;
+}
+
+} // namespace
+
+ReportDocument::ReportDocument(const ReportTemplate &tmpl, const ReportData &data, const QLocale &locale)
+    : m_locale(locale)
+{
+    const ReportTemplate::Output out = tmpl.Render(data, locale);
+    m_body = out.body;
+    m_footer = out.footer;
+}
+
+ReportDocument::~ReportDocument() = default;
+
+std::shared_ptr<ReportDocument> ReportDocument::Build(const QString &templatePath, const QString &databasePath,
+                                                      const QLocale &locale)
+{
+    const ReportTemplate tmpl = ReportTemplate::Load(templatePath);
+    const ReportData data = ReportData::Read(databasePath, tmpl.Tables());
+    return std::make_shared<ReportDocument>(tmpl, data, locale);
+}
+
+QString ReportDocument::TemplatePath(const QString &rptPath, const QString &reportName)
+{
+    // Only a file of the report folder: a name never leads elsewhere.
+    const QString base = QFileInfo(reportName).completeBaseName();
+    return rptPath + base + QStringLiteral(".html");
+}
+
+QString ReportDocument::Title() const
+{
+    const auto doc = makeDocument(m_body, 100);
+    return doc->metaInformation(QTextDocument::DocumentTitle);
+}
+
+QPageLayout ReportDocument::DefaultPageLayout(const QLocale &locale)
+{
+    const QPageSize size(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                  : QPageSize::A4);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(15, 12, 15, 10), QPageLayout::Millimeter);
+}
+
+std::unique_ptr<QTextDocument> ReportDocument::layoutFooter(double width, int page, int pages) const
+{
+    return makeDocument(withPages(m_footer, page, pages), width);
+}
+
+std::unique_ptr<QTextDocument> ReportDocument::layoutBody(double width, double height) const
+{
+    auto doc = makeDocument(m_body, width);
+    doc->setPageSize(QSizeF(width, height));
+    return doc;
+}
+
+QString ReportDocument::FooterHtml(int page, int pages) const { return withPages(m_footer, page, pages); }
+
+int ReportDocument::PageCount(const QPageLayout &layout) const
+{
+    const QRectF area = layout.paintRectPixels(int(kLayoutDpi));
+    const double footer = m_footer.trimmed().isEmpty() ? 0 : layoutFooter(area.width(), 1, 1)->size().height() + kFooterGap;
+    return layoutBody(area.width(), area.height() - footer)->pageCount();
+}
+
+void ReportDocument::Print(QPagedPaintDevice *device) const
+{
+    QPainter p;
+    if (!device || !p.begin(device))
+        throw Failure(kPrinterError, QStringLiteral("The report cannot be drawn on the printer or file."),
+                      QStringLiteral("Ruvanta"));
+    const double sx = device->logicalDpiX() / kLayoutDpi;
+    const double sy = device->logicalDpiY() / kLayoutDpi;
+    const QSizeF area(device->width() / sx, device->height() / sy);
+    const bool hasFooter = !m_footer.trimmed().isEmpty();
+    const double footerHeight = hasFooter ? layoutFooter(area.width(), 1, 1)->size().height() : 0;
+    const double bodyHeight = area.height() - (hasFooter ? footerHeight + kFooterGap : 0);
+    const auto body = layoutBody(area.width(), bodyHeight);
+    const int pages = body->pageCount();
+
+    int from = 1, to = pages;
+    if (auto *printer = dynamic_cast<QPrinter *>(device)) {
+        if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+            from = qMax(1, printer->fromPage());
+            to = qMin(pages, printer->toPage() > 0 ? printer->toPage() : pages);
+        }
+    }
+    for (int page = from; page <= to; ++page) {
+        if (page > from)
+            device->newPage();
+        p.save();
+        p.scale(sx, sy);
+        p.save();
+        const double top = (page - 1) * bodyHeight;
+        p.translate(0, -top);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(0, top, area.width(), bodyHeight);
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        body->documentLayout()->draw(&p, ctx);
+        p.restore();
+        if (hasFooter) {
+            const auto footer = layoutFooter(area.width(), page, pages);
+            p.translate(0, area.height() - footer->size().height());
+            QAbstractTextDocumentLayout::PaintContext fctx;
+            fctx.palette.setColor(QPalette::Text, Qt::black);
+            footer->documentLayout()->draw(&p, fctx);
+        }
+        p.restore();
+    }
+    p.end();
+}
+
+void ReportDocument::ExportPdf(const QString &path, const QPageLayout &layout) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Failure(kPathAccess, QStringLiteral("'%1' cannot be written: %2").arg(path, file.errorString()),
+                      QStringLiteral("Ruvanta"));
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(layout);
+        writer.setResolution(600);
+        writer.setTitle(Title());
+        writer.setCreator(QStringLiteral("Ruvanta"));
+        Print(&writer);
+    }
+    if (!file.commit())
+        throw Failure(kPathAccess, QStringLiteral("'%1' cannot be written: %2").arg(path, file.errorString()),
+                      QStringLiteral("Ruvanta"));
+}

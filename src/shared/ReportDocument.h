@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QLocale>
+#include <QPageLayout>
+#include <QString>
+#include <memory>
+
+#include "shared/ReportTemplate.h"
+
+class QPagedPaintDevice;
+class QTextDocument;
+class ReportData;
+
+// A filled report, ready for the screen, the printer and PDF: the HTML that
+// its template gave, laid out page by page on whatever page the device has,
+// with the template's footer at the foot of every page. Knows no window.
+class ReportDocument
+{
+public:
+    // Renders a template over the rows of its tables.
+    ReportDocument(const ReportTemplate &tmpl, const ReportData &data, const QLocale &locale = QLocale::system());
+    ~ReportDocument();
+    ReportDocument(const ReportDocument &) = delete;
+    ReportDocument &operator=(const ReportDocument &) = delete;
+
+    // Reads the template file and its tables from a report database and
+    // renders them. Throws Failure (template or database at fault).
+    static std::shared_ptr<ReportDocument> Build(const QString &templatePath, const QString &databasePath,
+                                                 const QLocale &locale = QLocale::system());
+
+    // The template file of a report: RptPath + the report's name without its
+    // extension + ".html" ("RationSheepNRC.rpt" -> RationSheepNRC.html).
+    static QString TemplatePath(const QString &rptPath, const QString &reportName);
+
+    QString Html() const { return m_body; }
+    // The page's <title>, for the PDF and the window.
+    QString Title() const;
+
+    // A4, or Letter where the locale measures in US units, portrait, with
+    // margins for a printed document.
+    static QPageLayout DefaultPageLayout(const QLocale &locale = QLocale::system());
+
+    // Pages the report takes on that page layout.
+    int PageCount(const QPageLayout &layout) const;
+
+    // Draws the pages on a device that is set up with its page layout; on a
+    // printer only the pages of its print range. Throws Failure when the
+    // device cannot be painted on.
+    void Print(QPagedPaintDevice *device) const;
+
+    // Writes the report as a PDF file; the file is replaced only once
+    // complete. Throws Failure when it cannot be written.
+    void ExportPdf(const QString &path, const QPageLayout &layout) const;
+
+    // The footer of one page, as HTML.
+    QString FooterHtml(int page, int pages) const;
+
+private:
+    std::unique_ptr<QTextDocument> layoutBody(double width, double height) const;
+    std::unique_ptr<QTextDocument> layoutFooter(double width, int page, int pages) const;
+
+    QString m_body;
+    QString m_footer;
+    QLocale m_locale;
+};

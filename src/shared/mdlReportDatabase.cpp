@@ -1,0 +1,75 @@
+#include "shared/mdlReportDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include "foundation/Failure.h"
+#include "foundation/clsGlobal.h"
+
+namespace {
+
+constexpr qint32 kFileNotFound = 53;
+constexpr qint32 kPathAccess = 75;
+
+} // namespace
+
+namespace mdlReportDatabase {
+
+QString ShippedPath() { return clsGlobal().RptPath() + QStringLiteral("Report.mdb"); }
+
+int Version(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        return 0;
+    const QString name = QStringLiteral("ruvanta_rptversion_") + QUuid::createUuid().toString(QUuid::Id128);
+    int version = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            // A file that is no database fails on its first read.
+            if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.exec(QStringLiteral("PRAGMA user_version"))
+                && q.next())
+                version = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return version;
+}
+
+QString Ensure()
+{
+    const QString shipped = ShippedPath();
+    const QString target = clsGlobal::RptDatabasePathAndName();
+    const int shippedVersion = Version(shipped);
+    if (shippedVersion <= 0)
+        throw Failure(kFileNotFound,
+                      QStringLiteral("The report database '%1' is missing or damaged; reinstall the program.").arg(shipped));
+    if (QFileInfo::exists(target) && Version(target) >= shippedVersion)
+        return target;
+
+    // Written whole beside the target and renamed over it (QSaveFile), so a
+    // failed copy leaves the previous file as it was.
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile source(shipped);
+    if (!source.open(QIODevice::ReadOnly))
+        throw Failure(kFileNotFound, QStringLiteral("The report database '%1' cannot be read: %2")
+                                         .arg(shipped, source.errorString()));
+    const QByteArray bytes = source.readAll();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw Failure(kPathAccess, QStringLiteral("The report database cannot be written to '%1': %2")
+                                       .arg(target, out.errorString()));
+    return target;
+}
+
+} // namespace mdlReportDatabase

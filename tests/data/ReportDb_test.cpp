@@ -1,0 +1,132 @@
+// The report database's build tool: a schema with its version and one CSV
+// file per static table make the database; faulty sources are refused with
+// file and line, and the previous database stays.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include "support/TestEnv.h"
+
+namespace {
+
+QString toolPath() { return ruvtest::TestEnv::appDir() + QStringLiteral("/../tools/ruvanta_mkreportdb"); }
+
+const char *kSchema = "PRAGMA user_version = 3;\n"
+                      "-- a scratch table and a static one\n"
+                      "CREATE TABLE Rpt_Scratch (A REAL);\n"
+                      "CREATE TABLE Static_Comment (Code INTEGER NOT NULL, Level REAL, Comment TEXT);\n";
+
+struct Sources
+{
+    QTemporaryDir dir;
+    QString write(const QString &name, const QString &text)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+        return path;
+    }
+    QString target() const { return dir.filePath(QStringLiteral("Rpts/Report.mdb")); }
+};
+
+QProcess::ExitStatus run(const QStringList &args, int *code, QString *err)
+{
+    QProcess p;
+    p.start(toolPath(), args);
+    p.waitForFinished(30000);
+    *code = p.exitCode();
+    *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus();
+}
+
+TEST(ReportDbTool, BuildsSchemaVersionAndStaticTables)
+{
+    ASSERT_TRUE(QFileInfo(toolPath()).isExecutable()) << toolPath().toStdString();
+    Sources s;
+    const QString schema = s.write("schema.sql", QString::fromLatin1(kSchema));
+    const QString csv = s.write("Static_Comment.csv", QString::fromUtf8("Code,Comment,Level\n"
+                                                                        "1,\"Plenty of energy, well done\",2.5\n"
+                                                                        "2,,\n"
+                                                                        "3,\"Énergie « juste »\",0\n"));
+    int code = 0;
+    QString err;
+    run({"--schema", schema, "--table", csv, "--out", s.target()}, &code, &err);
+    ASSERT_EQ(code, 0) << err.toStdString();
+
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(s.target());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA user_version") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 3);
+        ASSERT_TRUE(q.exec("SELECT Code, Level, Comment FROM Static_Comment ORDER BY Code"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+        EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 2.5);
+        EXPECT_EQ(q.value(2).toString(), "Plenty of energy, well done");
+        ASSERT_TRUE(q.next());
+        EXPECT_TRUE(q.value(1).isNull());
+        EXPECT_TRUE(q.value(2).isNull());
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(2).toString(), QString::fromUtf8("Énergie « juste »"));
+        ASSERT_TRUE(q.exec("SELECT count(*) FROM Rpt_Scratch") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+TEST(ReportDbTool, RefusesFaultySourcesWithFileAndLine)
+{
+    struct Case
+    {
+        const char *what;
+        const char *schema;
+        const char *csvName;
+        const char *csv;
+        const char *file;
+        const char *expect;
+    };
+    const Case cases[] = {
+        {"not a number", kSchema, "Static_Comment.csv", "Code,Level\n1,2\n2,two\n", "Static_Comment.csv",
+         ":3: column Level: \"two\" is not a number"},
+        {"unknown column", kSchema, "Static_Comment.csv", "Code,Colour\n1,red\n", "Static_Comment.csv",
+         ":1: table Static_Comment has no column \"Colour\""},
+        {"no such table", kSchema, "Static_Other.csv", "Code\n1\n", "Static_Other.csv",
+         ": the schema has no table \"Static_Other\""},
+        {"row too short", kSchema, "Static_Comment.csv", "Code,Level\n1\n", "Static_Comment.csv",
+         ":2: the row has 1 fields, the header 2"},
+        {"refused row", kSchema, "Static_Comment.csv", "Code,Level\n,1\n", "Static_Comment.csv",
+         ":2: the database refused the row"},
+        {"no version", "CREATE TABLE Static_Comment (Code INTEGER);\n", "Static_Comment.csv", "Code\n1\n", "schema.sql",
+         ": sets no version"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Sources s;
+        const QString schema = s.write("schema.sql", QString::fromLatin1(c.schema));
+        const QString csv = s.write(QString::fromLatin1(c.csvName), QString::fromUtf8(c.csv));
+        QDir().mkpath(QFileInfo(s.target()).absolutePath());
+        s.write("Rpts/Report.mdb", "previous");
+        int code = 0;
+        QString err;
+        run({"--schema", schema, "--table", csv, "--out", s.target()}, &code, &err);
+        EXPECT_EQ(code, 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(s.dir.filePath(QString::fromLatin1(c.file)) + QString::fromUtf8(c.expect)))
+            << err.toStdString();
+        QFile f(s.target());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "previous");
+        EXPECT_FALSE(QFile::exists(s.target() + ".part"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+#include "feeds/clsFeedSheep.h"
+#include "formulation/clsNRCEngineSheep.h"
+#include "formulation/clsNRCSheep.h"
+#include "formulation/clsRationSheep.h"
+#include "foundation/IProgress.h"
+#include "foundation/clsGlobal.h"
+#include "shared/mdlReportDatabase.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFeedDb.h"
+#include "support/TestEnv.h"
+
+namespace rpttest {
+
+// Rows of the user's report database, read on a side connection of its own,
+// so a test sees what was committed and nothing else.
+inline QList<QVariantMap> reportRows(const QString &table)
+{
+    const QString name = QStringLiteral("rpttest_") + QUuid::createUuid().toString(QUuid::Id128);
+    QList<QVariantMap> out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(clsGlobal::RptDatabasePathAndName());
+        if (!db.open())
+            throw std::runtime_error("report database cannot be opened");
+        QSqlQuery q(db);
+        // The table names come from the tests themselves.
+        if (!q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table)))
+            throw std::runtime_error(q.lastError().text().toStdString());
+        while (q.next()) {
+            QVariantMap row;
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i)
+                row.insert(rec.fieldName(i), q.value(i));
+            out << row;
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+// Runs one statement on the user's report database (test set-up only).
+inline void reportExec(const QString &sql, const QVariantList &params = {})
+{
+    const QString name = QStringLiteral("rpttest_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(clsGlobal::RptDatabasePathAndName());
+        if (!db.open())
+            throw std::runtime_error("report database cannot be opened");
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const QVariant &v : params)
+            q.addBindValue(v);
+        if (!q.exec())
+            throw std::runtime_error(q.lastError().text().toStdString());
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+inline std::shared_ptr<clsFeedSheep> feed(qint32 id, const QString &type, double qtyDM, double dmPerc,
+                                          double cost, qint16 refusal, double propIntake = 0.5)
+{
+    auto f = std::make_shared<clsFeedSheep>();
+    f->setFeedID(id);
+    f->setFeedType(type);
+    f->setFilter(QStringLiteral("User"));
+    f->setDMPerc(dmPerc);
+    f->setQtyDM(qtyDM);
+    f->setPropIntake(propIntake);
+    f->setCost(OptDouble(cost));
+    f->setRefusal(refusal);
+    f->setDateCreated(QDateTime(QDate(2014, 11, 18), QTime(9, 30)));
+    f->setDescs(QStringLiteral("English"), QStringLiteral("Feed %1").arg(id));
+    f->setDescs(QStringLiteral("French"), QStringLiteral("Aliment %1").arg(id));
+    return f;
+}
+
+// The master database's 50 kg ewe at maintenance (DMI 1.0, DE 2.4, EM 2.0,
+// CP 95), with the expected gain the test gives it.
+inline std::shared_ptr<clsNRCSheep> ewe(const QString &adg = QStringLiteral("150"))
+{
+    auto a = std::make_shared<clsNRCSheep>();
+    a->setAnimalID(QStringLiteral("Ewe"));
+    a->setStageID(QStringLiteral("Maint"));
+    a->setWeightID(QStringLiteral("W50"));
+    a->Load();
+    a->setADG(adg);
+    return a;
+}
+
+inline std::shared_ptr<clsRationSheep> ration(std::shared_ptr<clsNRCSheep> animal,
+                                              std::initializer_list<std::shared_ptr<clsFeedSheep>> fix,
+                                              std::initializer_list<std::shared_ptr<clsFeedSheep>> flt,
+                                              double intake = 1.5, const QString &name = {})
+{
+    auto r = std::make_shared<clsRationSheep>();
+    r->setAnimal(std::move(animal));
+    for (const auto &f : fix)
+        r->FixFeeds()->Add(f->FeedType(), f);
+    for (const auto &f : flt)
+        r->FltFeeds()->Add(f->FeedType(), f);
+    r->setIntake(intake);
+    r->setRationName(name);
+    return r;
+}
+
+// Fresh settings in a fresh home: English, metric units, the application
+// folder of the build (report templates and the shipped report database),
+// the master database's copy as feed database. An unscripted box fails.
+class ReportsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_db = std::make_unique<ruvtest::TempFeedDb>(); }
+    static void TearDownTestSuite() { s_db.reset(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_db->isValid()) << s_db->error().toStdString();
+        ruvtest::TestEnv::clearSettings();
+        clsGlobal g;
+        g.setAppPath(ruvtest::TestEnv::appDir());
+        g.setDatabasePathAndName(s_db->path());
+        g.setLanguage(QStringLiteral("English"));
+        units(QStringLiteral("Metric"), QStringLiteral("Metric"), QStringLiteral("Metric"));
+        // The user's copy of the report database, so a test can prepare it.
+        mdlReportDatabase::Ensure();
+    }
+    static void units(const QString &weight, const QString &feedQty, const QString &nutrientQty)
+    {
+        clsGlobal g;
+        g.setUnitAnimalWeight(weight);
+        g.setUnitFeedQty(feedQty);
+        g.setUnitNutrientQty(nutrientQty);
+    }
+
+    // A ration balanced by the engine from master-database feeds: grass hay,
+    // barley, soybean meal and a fixed limestone.
+    static std::shared_ptr<clsRationSheep> balancedRation()
+    {
+        // A 70 kg ewe nursing twins: the hay alone does not feed her.
+        auto animal = std::make_shared<clsNRCSheep>();
+        animal->setAnimalID(QStringLiteral("Ewe"));
+        animal->setStageID(QStringLiteral("EarlyLactTwin"));
+        animal->setWeightID(QStringLiteral("W70"));
+        animal->Load();
+        EXPECT_TRUE(animal->RowFound());
+        auto loaded = [](const char *english, double cost) {
+            auto f = std::make_shared<clsFeedSheep>();
+            f->setFeedID(s_db->scalar("SELECT FeedID FROM tbFeedDescNRC WHERE LanguageID = 'English' AND \"Desc\" = ?",
+                                      {QString::fromLatin1(english)})
+                             .toInt());
+            // A feed the test names must be in the master database.
+            EXPECT_GT(f->FeedID(), 0) << english;
+            f->Load();
+            f->setCost(OptDouble(cost));
+            return f;
+        };
+        auto forages = std::make_shared<clsNRCEngineSheep::CandidateDict>();
+        auto hay = loaded("Cool season grass hay, mid-maturity", 0.18);
+        forages->Add(hay->FeedID(), hay);
+        auto energy = std::make_shared<clsNRCEngineSheep::CandidateDict>();
+        auto barley = loaded("Barley grain, dry, ground", 0.26);
+        energy->Add(barley->FeedID(), barley);
+        auto protein = std::make_shared<clsNRCEngineSheep::CandidateDict>();
+        auto soy = loaded("Soybean meal, solvent 48CP", 0.55);
+        protein->Add(soy->FeedID(), soy);
+        auto fix = std::make_shared<clsNRCEngineSheep::FixDict>();
+        auto lime = loaded("Limestone", 0.12);
+        lime->setQtyDM(0.01);
+        fix->Add(QStringLiteral("Mineral"), lime);
+        clsNRCEngineSheep engine;
+        engine.setProgressFactory([] { return std::make_unique<NullProgress>(); });
+        engine.setAnimal(animal);
+        engine.setForageFlt(forages);
+        engine.setEnergyFlt(energy);
+        engine.setProteinFlt(protein);
+        engine.setFeedFix(fix);
+        const auto rations = engine.Balance();
+        if (!rations || rations->Count() == 0)
+            return nullptr;
+        // The candidate with the most feeds.
+        std::shared_ptr<clsRationSheep> best;
+        for (const auto &kv : *rations)
+            if (!best || kv.second->FeedCount() > best->FeedCount())
+                best = kv.second;
+        return best;
+    }
+
+    static std::unique_ptr<ruvtest::TempFeedDb> s_db;
+    ruvtest::ScriptedDialogs dialogs;
+};
+
+inline std::unique_ptr<ruvtest::TempFeedDb> ReportsTest::s_db;
+
+} // namespace rpttest

@@ -1,0 +1,164 @@
+// The report template language: what each placeholder gives from a set of
+// report tables, and how a faulty template is refused with its line.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QLocale>
+#include <QVariant>
+
+#include "foundation/Failure.h"
+#include "shared/ReportData.h"
+#include "shared/ReportTemplate.h"
+
+namespace {
+
+ReportData::Table table(const QStringList &columns, const std::vector<QVector<QVariant>> &rows)
+{
+    ReportData::Table t;
+    t.setColumns(columns);
+    t.rows = rows;
+    return t;
+}
+
+// A header of one row and three feed lines, one of them without a quantity.
+ReportData sample()
+{
+    ReportData d;
+    d.setTable("Head", table({"Name", "Unit", "Qty", "Missing", "Text", "Lang", "Code"},
+                             {{"Ewe <b> & co", "US", 1.5, QVariant(), "3.0", "French", 1234567.891}}));
+    d.setTable("Line", table({"Desc", "Qty", "Cost"},
+                             {{"Hay", 1.25, 0.3}, {"Barley", QVariant(), 0.2}, {"Soy", 0.5, QVariant()}}));
+    d.setTable("Empty", table({"Desc"}, {}));
+    return d;
+}
+
+const char *kLabels = "{% labels %}\n"
+                      "Key   | English | French\n"
+                      "Title | Ration  | Ration (fr)\n"
+                      "Feed  | Feed    | Aliment\n"
+                      "{% endlabels %}\n";
+
+QString render(const QString &body, const QLocale &locale = QLocale::c())
+{
+    const ReportTemplate t = ReportTemplate::Parse("t.html", QString::fromLatin1(kLabels) + body);
+    return t.Render(sample(), locale).body.trimmed();
+}
+
+TEST(ReportTemplate, Placeholders)
+{
+    const QLocale fr(QLocale::French, QLocale::France);
+    struct Case
+    {
+        const char *body;
+        const char *expected;
+        QLocale locale = QLocale::c();
+    };
+    const Case cases[] = {
+        // Values, escaped for HTML; null gives nothing.
+        {"{{ Head.Name }}", "Ewe &lt;b&gt; &amp; co"},
+        {"[{{ Head.Missing }}]", "[]"},
+        {"{{ Head.Qty | 0.00 }}", "1.50"},
+        {"{{ Head.Qty | 0.00 }}", "1,50", fr},
+        {"{{ Head.Code | #,##0.0 }}", "1,234,567.9"},
+        {"{{ Head.Qty }}", "1.5"},
+        {"{{ Head.Missing | 0.00 }}", ""},
+        // Arithmetic: null or a division by 0 gives null.
+        {"{{ Head.Qty * 2 + 1 | 0.0 }}", "4.0"},
+        {"[{{ Head.Missing + 1 }}]", "[]"},
+        {"[{{ Head.Qty / 0 }}]", "[]"},
+        {"{{ -Head.Qty | 0.00 }}", "-1.50"},
+        {"{{ (1 + 2) * 3 }}", "9"},
+        {"{{ \"a\" & Head.Unit & 'b' }}", "aUSb"},
+        // Comparisons: null is never equal; text that reads as a number
+        // compares as one against a number.
+        {"{{ iif(Head.Unit = \"US\", \"lb\", \"kg\") }}", "lb"},
+        {"{{ iif(Head.Missing = \"US\", \"lb\", \"kg\") }}", "kg"},
+        {"{{ iif(Head.Missing <> \"US\", \"yes\", \"no\") }}", "no"},
+        {"{{ iif(Head.Text > 2, \"more\", \"less\") }}", "more"},
+        {"{{ iif(not Head.Missing and Head.Qty >= 1.5 or 0, 1, 2) }}", "1"},
+        {"{{ coalesce(Head.Missing, Line.Cost, 9) }}", "0.3"},
+        // Tables: a loop walks the rows; elsewhere the first row is read.
+        {"{% for Line %}[{{ Line.Desc }}]{% endfor %}", "[Hay][Barley][Soy]"},
+        {"{{ Line.Desc }}", "Hay"},
+        {"[{% for Empty %}x{% endfor %}]{{ Empty.Desc }}", "[]"},
+        {"{{ sum(Line.Qty) | 0.00 }}", "1.75"},
+        {"[{{ sum(Line.Qty) * 0 + sum(Empty.Desc) }}]", "[]"},
+        {"{{ count(Line) }}/{{ count(Empty) }}", "3/0"},
+        {"{% use Line as L %}{% for L %}{{ L.Cost | Currency }};{% endfor %}", "$0.30;$0.20;;",
+         QLocale(QLocale::English, QLocale::UnitedStates)},
+        // Blocks.
+        {"{% if Head.Unit = \"Metric\" %}m{% elif Head.Unit = \"US\" %}u{% else %}o{% endif %}", "u"},
+        {"{% if Head.Missing %}a{% else %}b{% endif %}", "b"},
+        {"{% set f = iif(Head.Unit = \"US\", \"0.000\", \"0.0\") %}{{ Head.Qty | $f }}", "1.500"},
+        {"{% set x = Head.Qty * 2 %}{{ x }}", "3"},
+        // Labels follow the language set.
+        {"{{ @Title }}|{% language \"English\" %}{{ @Feed }}", "|Feed"},
+        {"{% language Head.Lang %}{{ @Feed }}", "Aliment"},
+        {"{% language \"German\" %}[{{ @Feed }}]", "[]"},
+        {"{{ Head.Qty | Percent }}", "150.00%"},
+        {"{# a comment #}x", "x"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(render(QString::fromUtf8(c.body), c.locale), QString::fromUtf8(c.expected)) << c.body;
+}
+
+TEST(ReportTemplate, DatesAndFooter)
+{
+    const QLocale fr(QLocale::French, QLocale::France);
+    EXPECT_EQ(render("{{ today() | Long Date }}", fr), fr.toString(QDate::currentDate(), QLocale::LongFormat));
+    EXPECT_EQ(render("{{ today() }}", fr), fr.toString(QDate::currentDate(), QLocale::ShortFormat));
+
+    const ReportTemplate t =
+        ReportTemplate::Parse("t.html", "body{% footer %}{{ Head.Unit }} {{ page }}/{{ pages }}{% endfooter %}");
+    const ReportTemplate::Output out = t.Render(sample(), QLocale::c());
+    EXPECT_EQ(out.body, "body");
+    EXPECT_EQ(out.footer, QStringLiteral("US %1/%2").arg(ReportTemplate::PageMarker).arg(ReportTemplate::PagesMarker));
+    EXPECT_EQ(t.Tables(), QStringList({"Head"}));
+}
+
+TEST(ReportTemplate, FaultsNameTheLine)
+{
+    struct Case
+    {
+        const char *text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"a\n{{ @Nope }}", "t.html line 2: unknown label @Nope"},
+        {"{{ nothing }}", "line 1: unknown name nothing"},
+        {"a\nb\n{{ Head.Qty", "line 3: a tag is never closed"},
+        {"{% if 1 %}x", "{% endif %} is missing"},
+        {"x{% endif %}", "{% endif %} without its opening tag"},
+        {"{% loop Head %}", "unknown tag {% loop %}"},
+        {"{{ frobnicate(1) }}", "unknown function frobnicate()"},
+        {"{{ sum(1) }}", "sum() takes a Table.Column"},
+        {"{{ iif(1, 2) }}", "iif() takes 3 argument(s)"},
+        {"{{ 1 + }}", "an expression is missing"},
+        {"{{ \"open }}", "a text is never closed"},
+        {"{{ Head.Qty | }}", "a format is missing"},
+        {"{{ Head.Qty | $nope }}", "unknown format variable $nope"},
+        {"{% labels %}\nKey | English\nA | a | b\n{% endlabels %}", "line 3: the label needs 1 texts"},
+        {"{% set = 1 %}", "{% set name = expression %} expected"},
+    };
+    for (const Case &c : cases) {
+        try {
+            ReportTemplate::Parse("t.html", QString::fromUtf8(c.text));
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const Failure &f) {
+            EXPECT_TRUE(f.description.contains(QString::fromUtf8(c.message)))
+                << c.text << " -> " << f.description.toStdString();
+        }
+    }
+    // Columns and tables are checked against the data before anything is written.
+    const ReportTemplate t = ReportTemplate::Parse("t.html", "ok\n{{ Head.Nope }}");
+    try {
+        t.Render(sample());
+        ADD_FAILURE() << "rendered a missing column";
+    } catch (const Failure &f) {
+        EXPECT_TRUE(f.description.contains("line 2: the table Head has no column Nope")) << f.description.toStdString();
+    }
+    const ReportTemplate u = ReportTemplate::Parse("t.html", "{% for Other %}{% endfor %}");
+    EXPECT_THROW(u.Render(sample()), Failure);
+}
+
+} // namespace

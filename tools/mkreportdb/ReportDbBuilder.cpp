@@ -1,0 +1,147 @@
+#include "ReportDbBuilder.h"
+
+#include "../mkmasterdb/BuildError.h"
+#include "../mkmasterdb/CsvTable.h"
+#include "../mkmasterdb/SqlScript.h"
+
+#include <QDir>
+#include <algorithm>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+const QString kConnection = QStringLiteral("mkreportdb");
+
+struct TableColumn
+{
+    QString name;
+    bool numeric = false;  // INTEGER, REAL or NUMERIC affinity
+};
+
+// The columns of a table as the schema declared them; empty when there is
+// no such table. Numeric affinity follows SQLite's own rules.
+QList<TableColumn> tableColumns(QSqlDatabase &db, const QString &table)
+{
+    QList<TableColumn> out;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+    q.addBindValue(table);
+    if (!q.exec())
+        return out;
+    while (q.next()) {
+        const QString type = q.value(1).toString().toUpper();
+        const bool text = type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
+            || type.contains(QLatin1String("TEXT"));
+        const bool blob = type.contains(QLatin1String("BLOB")) || type.isEmpty();
+        out << TableColumn{q.value(0).toString(), !text && !blob};
+    }
+    return out;
+}
+
+void loadTable(QSqlDatabase &db, const QString &path)
+{
+    const QString table = QFileInfo(path).completeBaseName();
+    const QList<TableColumn> columns = tableColumns(db, table);
+    if (columns.isEmpty())
+        throw BuildError(path, 0, QStringLiteral("the schema has no table \"%1\" for this file").arg(table));
+    const CsvTable csv = CsvTable::read(path);
+    QList<bool> numeric;
+    QStringList quoted, marks;
+    for (const QString &h : csv.header()) {
+        const auto it = std::find_if(columns.cbegin(), columns.cend(),
+                                     [&](const TableColumn &c) { return c.name == h; });
+        if (it == columns.cend())
+            throw BuildError(path, 1, QStringLiteral("table %1 has no column \"%2\"").arg(table, h));
+        numeric << it->numeric;
+        quoted << QLatin1Char('"') + h + QLatin1Char('"');
+        marks << QStringLiteral("?");
+    }
+    csv.checkRowWidths();
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                       .arg(table, quoted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))))
+        throw BuildError(path, 0, q.lastError().text());
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    for (const CsvTable::Record &r : csv.records()) {
+        for (int i = 0; i < r.fields.size(); ++i) {
+            const QString &cell = r.fields.at(i);
+            if (cell.isEmpty()) {
+                q.bindValue(i, QVariant(QMetaType(QMetaType::QString)));
+                continue;
+            }
+            if (!numeric.at(i)) {
+                q.bindValue(i, cell);
+                continue;
+            }
+            bool ok = false;
+            const double v = c.toDouble(cell, &ok);
+            if (!ok || !std::isfinite(v) || cell.trimmed() != cell)
+                throw BuildError(path, r.line, QStringLiteral("column %1: \"%2\" is not a number")
+                                                   .arg(csv.header().at(i), cell));
+            q.bindValue(i, v);
+        }
+        if (!q.exec())
+            throw BuildError(path, r.line, QStringLiteral("the database refused the row: %1").arg(q.lastError().text()));
+    }
+}
+
+} // namespace
+
+void ReportDbBuilder::build(const QString &schema, const QStringList &csvFiles, const QString &target)
+{
+    const QStringList statements = SqlScript::statements(schema);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    try {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+            db.setDatabaseName(part);
+            try {
+                if (!db.open())
+                    throw BuildError(part, 0, QStringLiteral("cannot be created: %1").arg(db.lastError().text()));
+                for (const QString &s : statements) {
+                    QSqlQuery q(db);
+                    if (!q.exec(s))
+                        throw BuildError(schema, 0,
+                                         QStringLiteral("statement failed: %1\n%2").arg(q.lastError().text(), s));
+                }
+                {
+                    QSqlQuery v(db);
+                    if (!v.exec(QStringLiteral("PRAGMA user_version")) || !v.next() || v.value(0).toInt() <= 0)
+                        throw BuildError(schema, 0,
+                                         QStringLiteral("sets no version (PRAGMA user_version = N, N > 0)"));
+                }
+                if (!db.transaction())
+                    throw BuildError(part, 0, db.lastError().text());
+                for (const QString &csv : csvFiles)
+                    loadTable(db, csv);
+                if (!db.commit())
+                    throw BuildError(part, 0, QStringLiteral("commit failed: %1").arg(db.lastError().text()));
+                db.close();
+            } catch (...) {
+                db.close();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(kConnection);
+                throw;
+            }
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(kConnection);
+        }
+        QFile::remove(target);
+        if (!QFile::rename(part, target))
+            throw BuildError(target, 0, QStringLiteral("cannot be written"));
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
+}
