@@ -131,10 +131,46 @@ private:
 
 } // namespace
 
+clsFeedSheep::Values::Values()
+{
+    descs.Reserve(2);
+    descs.Add(kEnglish, QString());
+    descs.Add(kFrench, QString());
+}
+
 clsFeedSheep::clsFeedSheep()
 {
-    m_descs.Add(kEnglish, QString());
-    m_descs.Add(kFrench, QString());
+    // The values of a new record are shared by every new record until it
+    // writes one: making a record allocates nothing beyond the record.
+    static const std::shared_ptr<Values> fresh = std::make_shared<Values>();
+    m_values = fresh;
+}
+
+clsFeedSheep::Values &clsFeedSheep::own() const
+{
+    // Shared with another record (a copy, or the fresh values): this record
+    // gets its own before it writes.
+    if (m_values.use_count() > 1)
+        m_values = std::make_shared<Values>(*m_values);
+    return *m_values;
+}
+
+void clsFeedSheep::CopyValuesFrom(const clsFeedSheep &source)
+{
+    if (&source == this)
+        return;
+    const Values &v = *source.m_values;
+    // Only the English and French names are taken: a source that holds a
+    // name in another language shares nothing and is copied value by value.
+    if (v.descs.Count() == 2) {
+        m_values = source.m_values;
+        return;
+    }
+    Values &mine = own();
+    mine = v;
+    mine.descs.RemoveAll();
+    mine.descs.Add(kEnglish, v.descs.Item(kEnglish));
+    mine.descs.Add(kFrench, v.descs.Item(kFrench));
 }
 
 clsFeedSheep::~clsFeedSheep()
@@ -153,7 +189,7 @@ clsFeedSheep::~clsFeedSheep()
 void clsFeedSheep::setCost(OptDouble v)
 {
     if (!v) {
-        m_cost = Money();
+        own().cost = Money();
         return;
     }
     if (!std::isfinite(*v))
@@ -161,19 +197,20 @@ void clsFeedSheep::setCost(OptDouble v)
     // The money type spans about +-9.2e14 with four decimals.
     if (std::fabs(*v) >= 9.2e14)
         throw Failure::Overflow(QStringLiteral("Cost"));
-    m_cost = Money::fromDouble(*v);
+    own().cost = Money::fromDouble(*v);
 }
 
 QString clsFeedSheep::Descs(const QString &sLanguage) const
 {
-    if (!m_descs.Exists(sLanguage))
-        m_descs.Add(sLanguage, QString());
-    return m_descs.Item(sLanguage);
+    if (const std::optional<QString> name = m_values->descs.value(sLanguage))
+        return *name;
+    own().descs.Add(sLanguage, QString());
+    return QString();
 }
 
 void clsFeedSheep::setDescs(const QString &sLanguage, const QString &sDesc)
 {
-    m_descs.Set(sLanguage, sDesc);
+    own().descs.Set(sLanguage, sDesc);
 }
 
 OptDouble clsFeedSheep::CaP() const
@@ -191,9 +228,10 @@ OptDouble clsFeedSheep::CaP() const
 
 double clsFeedSheep::QtyTQS() const
 {
-    if (m_dmPerc == 0)
+    const double dmPerc = m_values->dmPerc;
+    if (dmPerc == 0)
         throw Failure(kDivisionByZero, QStringLiteral("Division by zero"));
-    return m_qtyDM / (m_dmPerc / 100.0);
+    return m_qtyDM / (dmPerc / 100.0);
 }
 
 double clsFeedSheep::PropTQS(double dSumQtyTQS) const
@@ -224,6 +262,8 @@ clsDataProvider &clsFeedSheep::Provider()
 QString clsFeedSheep::BuildSnapshot(const char *procedure, bool *completed)
 {
     ErrorTrap trap(kModule, QString::fromLatin1(procedure));
+    const clsGlobal global;
+    const Values &v = *m_values;
     QString text;
     *completed = false;
     auto item = [&](auto &&produce) {
@@ -234,28 +274,28 @@ QString clsFeedSheep::BuildSnapshot(const char *procedure, bool *completed)
         });
     };
 
-    if (!item([&] { return Descs(m_global.Language()); }))
+    if (!item([&] { return Descs(global.Language()); }))
         return text;
-    if (!item([&] { return snapshotNumber(m_dmPerc); }))
+    if (!item([&] { return snapshotNumber(v.dmPerc); }))
         return text;
     if (!item([&] { return snapshotNumber(CP()); }))
         return text;
-    if (!item([&] { return snapshotNumber(double(m_refusal)); }))
+    if (!item([&] { return snapshotNumber(double(v.refusal)); }))
         return text;
     for (FeedNutrient n : kSnapshotAfterRefusal)
         if (!item([&] { return snapshotNumber(Nutrient(n)); }))
             return text;
-    if (!item([&] { return m_memo.value_or(QString()); }))
+    if (!item([&] { return v.memo.value_or(QString()); }))
         return text;
 
     QString unit;
-    if (!trap.step([&] { unit = m_global.UnitFeedQty(); }))
+    if (!trap.step([&] { unit = global.UnitFeedQty(); }))
         return text;
     const bool metric = unit == QLatin1String("Metric");
     const bool us = unit == QLatin1String("US");
     if (metric || us) {
-        auto inUnit = [&](OptDouble perKg) { return us ? m_units.cvPerKgToPerLb(perKg) : perKg; };
-        if (!item([&] { return snapshotNumber(inUnit(m_cost.toDouble())); }))
+        auto inUnit = [&](OptDouble perKg) { return us ? clsUnits().cvPerKgToPerLb(perKg) : perKg; };
+        if (!item([&] { return snapshotNumber(inUnit(v.cost.toDouble())); }))
             return text;
         for (FeedNutrient n : kSnapshotPerKg)
             if (!item([&] { return snapshotNumber(inUnit(Nutrient(n))); }))
@@ -290,9 +330,10 @@ void clsFeedSheep::Load()
 {
     ErrorTrap trap(kModule, QStringLiteral("Load"));
     RowSet rs;
+    Values &v = own();
     if (!trap.step([&] {
             rs = Provider().GetRecordset(kLoadQuery, clsDataProvider::adOpenForwardOnly, true,
-                                         {m_feedID, m_global.Language()});
+                                         {v.feedID, clsGlobal().Language()});
         }))
         return;
 
@@ -300,22 +341,22 @@ void clsFeedSheep::Load()
     if (!trap.step([&] { found = !rs.Eof(); }))
         return;
     if (!found) {
-        m_dmPerc = 100;
+        v.dmPerc = 100;
     } else {
         // A failed column keeps the member's value when the user ignores it.
         using Step = std::function<void()>;
         const Step fixed[] = {
-            [&] { m_feedType = required(rs, QStringLiteral("FeedType")).toString(); },
-            [&] { m_isActive = qint16(required(rs, QStringLiteral("IsActive")).toInt()); },
-            [&] { m_filter = required(rs, QStringLiteral("Filter")).toString(); },
-            [&] { m_dmPerc = numberFromColumn(required(rs, QStringLiteral("DMPerc")), QStringLiteral("DMPerc")); },
+            [&] { v.feedType = required(rs, QStringLiteral("FeedType")).toString(); },
+            [&] { v.isActive = qint16(required(rs, QStringLiteral("IsActive")).toInt()); },
+            [&] { v.filter = required(rs, QStringLiteral("Filter")).toString(); },
+            [&] { v.dmPerc = numberFromColumn(required(rs, QStringLiteral("DMPerc")), QStringLiteral("DMPerc")); },
             [&] {
                 if (!rs.IsNull(QStringLiteral("DateCreated")))
-                    m_dateCreated = dateFromColumn(rs.Value(QStringLiteral("DateCreated")));
+                    v.dateCreated = dateFromColumn(rs.Value(QStringLiteral("DateCreated")));
             },
             [&] {
                 if (!rs.IsNull(QStringLiteral("Refusal")))
-                    m_refusal = qint16(rs.Integer(QStringLiteral("Refusal")));
+                    v.refusal = qint16(rs.Integer(QStringLiteral("Refusal")));
             },
             [&] {
                 if (!rs.IsNull(QStringLiteral("IFN")))
@@ -324,7 +365,7 @@ void clsFeedSheep::Load()
             // Cost is kept with its four stored decimals (money in ten-thousandths).
             [&] {
                 if (!rs.IsNull(QStringLiteral("Cost")))
-                    m_cost = Money::fromRaw(rs.Integer(QStringLiteral("Cost")));
+                    v.cost = Money::fromRaw(rs.Integer(QStringLiteral("Cost")));
             },
         };
         for (const Step &s : fixed)
@@ -341,10 +382,10 @@ void clsFeedSheep::Load()
         }
         if (!trap.step([&] {
                 if (!rs.IsNull(QStringLiteral("Memo")))
-                    m_memo = rs.Text(QStringLiteral("Memo"));
+                    v.memo = rs.Text(QStringLiteral("Memo"));
             }))
             return;
-        LoadDesc(m_feedID);
+        LoadDesc(v.feedID);
     }
     DataBackupOriginal();
     trap.step([&] { rs.Close(); });
@@ -358,7 +399,7 @@ void clsFeedSheep::LoadDesc(qint32 lFeedID)
             rs = Provider().GetRecordset(kDescQuery, clsDataProvider::adOpenStatic, true, {lFeedID});
         }))
         return;
-    if (!trap.step([&] { m_feedID = qint32(rs.Integer(QStringLiteral("FeedID"))); }))
+    if (!trap.step([&] { setFeedID(qint32(rs.Integer(QStringLiteral("FeedID")))); }))
         return;
     for (const QString &language : {kEnglish, kFrench}) {
         if (!trap.step([&] {
@@ -378,18 +419,18 @@ qint32 clsFeedSheep::Save()
 
 qint32 clsFeedSheep::Duplicate()
 {
-    const qint32 oldID = m_feedID;
-    const qint16 oldActive = m_isActive;
-    const QString oldFilter = m_filter;
-    m_feedID = -1;
-    m_isActive = 1;
-    m_filter = QStringLiteral("User");
+    const qint32 oldID = FeedID();
+    const qint16 oldActive = IsActive();
+    const QString oldFilter = Filter();
+    setFeedID(-1);
+    setIsActive(1);
+    setFilter(QStringLiteral("User"));
     const qint32 id = SaveInTransaction(false);
     if (id == 0) {
         // Nothing was stored: the record stays the feed it was.
-        m_feedID = oldID;
-        m_isActive = oldActive;
-        m_filter = oldFilter;
+        setFeedID(oldID);
+        setIsActive(oldActive);
+        setFilter(oldFilter);
     }
     return id;
 }
@@ -408,7 +449,7 @@ qint32 clsFeedSheep::SaveInTransaction(bool takeSnapshot)
     const bool stored = id > 0 && SaveDesc(id);
     if (!unit.finish(stored && !trap.ignored()))
         return 0;
-    m_feedID = id;
+    setFeedID(id);
     if (takeSnapshot)
         DataBackupOriginal();
     return id;
@@ -433,7 +474,7 @@ qint32 clsFeedSheep::SaveFeed()
     RowSet rs;
     if (!trap.step([&] {
             rs = Provider().GetRecordset(kLoadQuery, clsDataProvider::adOpenStatic, false,
-                                         {m_feedID, m_global.Language()});
+                                         {FeedID(), clsGlobal().Language()});
         }))
         return 0;
     // No joined row (a new record, a ration's feed, a copy, a deleted feed):
@@ -447,14 +488,15 @@ qint32 clsFeedSheep::SaveFeed()
         return 0;
 
     bool valuesOk = true;
+    const Values &v = *m_values;
     using Step = std::function<void()>;
     const Step fields[] = {
-        [&] { rs.SetValue(QStringLiteral("IsActive"), int(m_isActive)); },
-        [&] { rs.SetValue(QStringLiteral("Filter"), m_filter); },
-        [&] { rs.SetValue(QStringLiteral("FeedType"), m_feedType); },
-        [&] { rs.SetValue(QStringLiteral("DMPerc"), m_dmPerc); },
-        [&] { rs.SetValue(QStringLiteral("Refusal"), int(m_refusal)); },
-        [&] { rs.SetValue(QStringLiteral("Cost"), m_cost.raw()); },
+        [&] { rs.SetValue(QStringLiteral("IsActive"), int(v.isActive)); },
+        [&] { rs.SetValue(QStringLiteral("Filter"), v.filter); },
+        [&] { rs.SetValue(QStringLiteral("FeedType"), v.feedType); },
+        [&] { rs.SetValue(QStringLiteral("DMPerc"), v.dmPerc); },
+        [&] { rs.SetValue(QStringLiteral("Refusal"), int(v.refusal)); },
+        [&] { rs.SetValue(QStringLiteral("Cost"), v.cost.raw()); },
     };
     for (const Step &s : fields)
         if (!trap.step(s))
@@ -467,7 +509,7 @@ qint32 clsFeedSheep::SaveFeed()
             return 0;
     }
     if (!trap.step([&] {
-            rs.SetValue(QStringLiteral("Memo"), m_memo ? QVariant(*m_memo) : QVariant());
+            rs.SetValue(QStringLiteral("Memo"), v.memo ? QVariant(*v.memo) : QVariant());
         }))
         return 0;
 
@@ -486,7 +528,7 @@ bool clsFeedSheep::SaveDesc(qint32 lNewFeedID)
     RowSet rs;
     QString language;
     if (!trap.step([&] {
-            language = m_global.Language();
+            language = clsGlobal().Language();
             rs = Provider().GetRecordset(kDescQuery, clsDataProvider::adOpenStatic, false, {lNewFeedID});
         }))
         return false;
@@ -499,7 +541,7 @@ bool clsFeedSheep::SaveDesc(qint32 lNewFeedID)
         for (const QString &l : {kEnglish, kFrench})
             if (Descs(l).isEmpty())
                 setDescs(l, Descs(language));
-        for (const QString &key : m_descs.Keys()) {
+        for (const QString &key : DescLanguages()) {
             if (!trap.step([&] {
                     rs.AddNew();
                     rs.SetValue(QStringLiteral("FeedID"), lNewFeedID);
@@ -536,16 +578,16 @@ bool clsFeedSheep::Delete()
     qint64 remaining = 1;
     const bool stepsOk =
         trap.step([&] {
-            db.QryExecute(QStringLiteral("DELETE FROM tbFeedDescNRC WHERE FeedID = ?"), {m_feedID});
+            db.QryExecute(QStringLiteral("DELETE FROM tbFeedDescNRC WHERE FeedID = ?"), {FeedID()});
         }) &&
-        trap.step([&] { db.QryExecute(QStringLiteral("DELETE FROM tbFeedNRC WHERE FeedID = ?"), {m_feedID}); }) &&
+        trap.step([&] { db.QryExecute(QStringLiteral("DELETE FROM tbFeedNRC WHERE FeedID = ?"), {FeedID()}); }) &&
         // The provider reports a failed statement itself and goes on, so
         // look whether the rows are really gone.
         trap.step([&] {
             RowSet rs = db.GetRecordset(
                 QStringLiteral("SELECT (SELECT COUNT(*) FROM tbFeedNRC WHERE FeedID = ?)"
                                " + (SELECT COUNT(*) FROM tbFeedDescNRC WHERE FeedID = ?) AS Remaining"),
-                clsDataProvider::adOpenForwardOnly, true, {m_feedID, m_feedID});
+                clsDataProvider::adOpenForwardOnly, true, {FeedID(), FeedID()});
             remaining = rs.Integer(QStringLiteral("Remaining"));
         });
     return unit.finish(stepsOk && !trap.ignored() && remaining == 0);
@@ -557,9 +599,9 @@ bool clsFeedSheep::ToggleFeedIsActive()
     return trap.step([&] {
         RowSet rs = Provider().GetRecordset(
             QStringLiteral("SELECT tbFeedNRC.FeedID, tbFeedNRC.IsActive FROM tbFeedNRC WHERE tbFeedNRC.FeedID = ?"),
-            clsDataProvider::adOpenStatic, false, {m_feedID});
+            clsDataProvider::adOpenStatic, false, {FeedID()});
         if (!rs.Eof()) {
-            rs.SetValue(QStringLiteral("IsActive"), int(m_isActive));
+            rs.SetValue(QStringLiteral("IsActive"), int(IsActive()));
             rs.UpdateBatch();
         }
         rs.Close();
@@ -576,7 +618,7 @@ bool clsFeedSheep::FeedRename(const QString &sNewName)
     if (!unit.begin())
         return false;
     const bool written = trap.step([&] {
-        RowSet rs = Provider().GetRecordset(kDescQuery, clsDataProvider::adOpenStatic, false, {m_feedID});
+        RowSet rs = Provider().GetRecordset(kDescQuery, clsDataProvider::adOpenStatic, false, {FeedID()});
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
             rs.SetValue(QStringLiteral("Desc"), sNewName);
         rs.UpdateBatch();

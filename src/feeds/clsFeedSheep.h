@@ -33,6 +33,14 @@ public:
     clsFeedSheep(const clsFeedSheep &) = delete;
     clsFeedSheep &operator=(const clsFeedSheep &) = delete;
 
+    // Takes the source's stored values: FeedID, FeedType, IsActive, Filter,
+    // DMPerc, DateCreated, Refusal, Cost, the thirty nutrients, Memo and the
+    // English and French names. The two records share them until either one
+    // writes a value, so a candidate ration's copy of a feed costs no more
+    // than its working quantities. IFN, the working quantities, the change
+    // snapshot and the data provider are not taken.
+    void CopyValuesFrom(const clsFeedSheep &source);
+
     // --- Change detection -------------------------------------------------
     // True when the current values differ from the snapshot taken by the last
     // Load, Save or FeedRename (also when it cannot tell).
@@ -67,42 +75,42 @@ public:
     void setDataProvider(std::shared_ptr<clsDataProvider> provider);
 
     // --- Identity and stored fields --------------------------------------
-    const QString &FeedType() const { return m_feedType; }
-    void setFeedType(const QString &v) { m_feedType = v; }
-    qint32 FeedID() const { return m_feedID; }
-    void setFeedID(qint32 v) { m_feedID = v; }
-    qint16 IsActive() const { return m_isActive; }
-    void setIsActive(qint16 v) { m_isActive = v; }
-    const QDateTime &DateCreated() const { return m_dateCreated; }
-    void setDateCreated(const QDateTime &v) { m_dateCreated = v; }
-    double DMPerc() const { return m_dmPerc; }
-    void setDMPerc(double v) { m_dmPerc = v; }
+    const QString &FeedType() const { return m_values->feedType; }
+    void setFeedType(const QString &v) { own().feedType = v; }
+    qint32 FeedID() const { return m_values->feedID; }
+    void setFeedID(qint32 v) { own().feedID = v; }
+    qint16 IsActive() const { return m_values->isActive; }
+    void setIsActive(qint16 v) { own().isActive = v; }
+    const QDateTime &DateCreated() const { return m_values->dateCreated; }
+    void setDateCreated(const QDateTime &v) { own().dateCreated = v; }
+    double DMPerc() const { return m_values->dmPerc; }
+    void setDMPerc(double v) { own().dmPerc = v; }
     const QString &IFN() const { return m_ifn; }
     void setIFN(const QString &v) { m_ifn = v; }
-    const QString &Filter() const { return m_filter; }
-    void setFilter(const QString &v) { m_filter = v; }
-    qint16 Refusal() const { return m_refusal; }
-    void setRefusal(qint16 v) { m_refusal = v; }
+    const QString &Filter() const { return m_values->filter; }
+    void setFilter(const QString &v) { own().filter = v; }
+    qint16 Refusal() const { return m_values->refusal; }
+    void setRefusal(qint16 v) { own().refusal = v; }
 
     // Cost per kilogram as fed, four decimals. A number is rounded to four
     // decimals, an absent value gives 0; a value that is no number fails.
-    Money Cost() const { return m_cost; }
+    Money Cost() const { return m_values->cost; }
     void setCost(OptDouble v);
-    void setCost(Money v) { m_cost = v; }
+    void setCost(Money v) { own().cost = v; }
 
     // Name per language. Reading a language that is not held adds it with an
     // empty name (keys compare exactly).
     QString Descs(const QString &sLanguage) const;
     void setDescs(const QString &sLanguage, const QString &sDesc);
     // Languages held, in order ("English", "French", then any added).
-    std::vector<QString> DescLanguages() const { return m_descs.Keys(); }
+    std::vector<QString> DescLanguages() const { return m_values->descs.Keys(); }
 
-    const std::optional<QString> &Memo() const { return m_memo; }
-    void setMemo(const std::optional<QString> &v) { m_memo = v; }
+    const std::optional<QString> &Memo() const { return m_values->memo; }
+    void setMemo(const std::optional<QString> &v) { own().memo = v; }
 
     // --- Nutrients (dry-matter basis) -------------------------------------
-    OptDouble Nutrient(FeedNutrient n) const { return m_nutrients[size_t(n)]; }
-    void setNutrient(FeedNutrient n, OptDouble v) { m_nutrients[size_t(n)] = v; }
+    OptDouble Nutrient(FeedNutrient n) const { return m_values->nutrients[size_t(n)]; }
+    void setNutrient(FeedNutrient n, OptDouble v) { own().nutrients[size_t(n)] = v; }
 
     OptDouble TDN() const { return Nutrient(FeedNutrient::TDN); }
     void setTDN(OptDouble v) { setNutrient(FeedNutrient::TDN, v); }
@@ -182,6 +190,26 @@ public:
     double PropTQS(double dSumQtyTQS) const;
 
 private:
+    // The stored values, shared with the records copied through
+    // CopyValuesFrom until one of them writes: a write goes through own(),
+    // which first gives the record a copy of its own when others share them.
+    struct Values
+    {
+        Values();
+        Dictionary<QString, QString> descs;
+        qint32 feedID = 0;
+        QString feedType;
+        qint16 isActive = 0;
+        QString filter;
+        double dmPerc = 0;
+        QDateTime dateCreated;
+        qint16 refusal = 0;
+        Money cost;
+        std::array<OptDouble, FeedNutrientCount> nutrients{};
+        std::optional<QString> memo;
+    };
+    Values &own() const;
+
     QString BuildSnapshot(const char *procedure, bool *completed);
     void DataBackupOriginal();
     qint32 SaveFeed();
@@ -189,23 +217,12 @@ private:
     clsDataProvider &Provider();
     qint32 SaveInTransaction(bool takeSnapshot);
 
+    // Mutable: reading the name of a language not held adds it.
+    mutable std::shared_ptr<Values> m_values;
     std::shared_ptr<clsDataProvider> m_provider;
-    clsGlobal m_global;
-    clsUnits m_units;
-    mutable Dictionary<QString, QString> m_descs;
     double m_propIntake = 0;
     double m_propFltIntake = 0;
     double m_qtyDM = 0;
-    qint32 m_feedID = 0;
-    QString m_feedType;
-    qint16 m_isActive = 0;
-    QString m_filter;
-    double m_dmPerc = 0;
-    QDateTime m_dateCreated;
-    qint16 m_refusal = 0;
     QString m_ifn;
-    Money m_cost;
-    std::array<OptDouble, FeedNutrientCount> m_nutrients{};
-    std::optional<QString> m_memo;
     QString m_originalDataString;
 };

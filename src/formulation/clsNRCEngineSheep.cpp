@@ -2,12 +2,15 @@
 
 #include "feeds/clsFeedSheep.h"
 #include "formulation/clsNRCSheep.h"
+#include "formulation/EngineNumberText.h"
 #include "formulation/clsRationSheep.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/Failure.h"
 #include "foundation/IProgress.h"
 #include "foundation/clsProgress.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -32,6 +35,34 @@ constexpr int kMaxFineTuneIterations = 2000;
 
 inline double orZero(const OptDouble &v) { return v ? *v : 0.0; }
 
+enum class FeedKind { Forage, Energy, Protein, Other };
+
+FeedKind kindOf(const QString &feedType)
+{
+    if (feedType == kForage)
+        return FeedKind::Forage;
+    if (feedType == kEnergy)
+        return FeedKind::Energy;
+    if (feedType == kProtein)
+        return FeedKind::Protein;
+    return FeedKind::Other;
+}
+
+// A combination key from its prepared parts, in one allocation.
+QString joinKey(std::initializer_list<const QString *> parts)
+{
+    qsizetype n = 0;
+    for (const QString *p : parts)
+        n += p->size();
+    QString key(n, Qt::Uninitialized);
+    QChar *out = key.data();
+    for (const QString *p : parts) {
+        std::copy_n(p->constData(), p->size(), out);
+        out += p->size();
+    }
+    return key;
+}
+
 // A table requirement that is absent makes the comparison false.
 inline bool fallsShort(const OptDouble &supply, const OptDouble &requirement)
 {
@@ -47,14 +78,6 @@ void appendKeyPart(QString &key, const QString &feedType, const char *role, qint
     key += QLatin1String(role);
     key += QLatin1String(id, end);
     key += QLatin1Char('|');
-}
-
-// Six decimals, as the fine-tune compares the floating energy with its target.
-std::string sixDecimals(double v)
-{
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
-    return std::string(buf, res.ptr);
 }
 
 } // namespace
@@ -97,6 +120,18 @@ struct clsNRCEngineSheep::RunSetup
     OptDouble reqEM;       // table requirements for the go-on tests
     OptDouble reqCP;
     QString fixKey;        // fixed feeds' part of every combination key
+
+    // The six-decimal test of the floating energy against aboveFixE, made
+    // once for the run.
+    const EngineNumberText::SixDecimalMatch &energyTarget() const
+    {
+        if (!m_energyTarget)
+            m_energyTarget.emplace(aboveFixE);
+        return *m_energyTarget;
+    }
+
+private:
+    mutable std::optional<EngineNumberText::SixDecimalMatch> m_energyTarget;
 };
 
 // A floating candidate as the walk sees it: the record and its part of every
@@ -105,11 +140,21 @@ struct clsNRCEngineSheep::Candidate
 {
     const FeedPtr *feed = nullptr;
     QString keyPart;
+    FeedKind kind = FeedKind::Other;
 
-    explicit Candidate(const FeedPtr &f) : feed(&f)
+    explicit Candidate(const FeedPtr &f) : feed(&f), kind(kindOf(f->FeedType()))
     {
         keyPart.reserve(24);
         appendKeyPart(keyPart, f->FeedType(), "Flt", f->FeedID());
+    }
+    const QString &FeedType() const { return (*feed)->FeedType(); }
+    // Whether the two are of one feed type (the texts compared only for a
+    // type outside the three floating ones).
+    bool sameType(const Candidate &o) const
+    {
+        if (kind != FeedKind::Other || o.kind != FeedKind::Other)
+            return kind == o.kind;
+        return FeedType() == o.FeedType();
     }
 };
 
@@ -162,9 +207,8 @@ bool clsNRCEngineSheep::Pearson(double target, double value1, double value2, dou
 std::string clsNRCEngineSheep::EnergyText(double value)
 {
     // Shortest general form with at most 15 significant digits.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    return std::string(buf, res.ptr);
+    char buf[32];
+    return std::string(buf, EngineNumberText::General15(value, buf));
 }
 
 void clsNRCEngineSheep::GetFltFeedSequence()
@@ -294,60 +338,55 @@ clsNRCEngineSheep::RationPtr clsNRCEngineSheep::makeRation(const RunSetup &run, 
     return r;
 }
 
-// The engine's own copy of a floating candidate: its engine values, the
-// working values worked out for it, then every other value (IFN excepted).
-clsNRCEngineSheep::FeedPtr clsNRCEngineSheep::localCopy(const FeedPtr &source, const Work &work) const
+// The engine's own copy of a floating candidate: every value but IFN,
+// shared with the candidate until either changes, and the working values
+// worked out for it.
+// The copies of one ration's floating feeds, made in one allocation: they
+// live and die with the ration.
+struct clsNRCEngineSheep::FeedBlock
 {
-    const clsFeedSheep &s = *source;
-    auto c = std::make_shared<clsFeedSheep>();
-    c->setFeedID(s.FeedID());
-    c->setFeedType(s.FeedType());
-    c->setDMPerc(s.DMPerc());
-    c->setEM(s.EM());
-    c->setCP(s.CP());
-    c->setQtyDM(work.QtyDM);
-    c->setPropIntake(work.PropIntake);
-    c->setPropFltIntake(work.PropFltIntake);
+    std::shared_ptr<void> owner;
+    clsFeedSheep *feeds = nullptr;
 
-    c->setFilter(s.Filter());
-    c->setIsActive(s.IsActive());
-    c->setRefusal(s.Refusal());
-    c->setDateCreated(s.DateCreated());
-    c->setDescs(QStringLiteral("French"), s.Descs(QStringLiteral("French")));
-    c->setDescs(QStringLiteral("English"), s.Descs(QStringLiteral("English")));
-    c->setCost(s.Cost());
-    for (FeedNutrient n : {FeedNutrient::TDN, FeedNutrient::DE, FeedNutrient::ADF, FeedNutrient::NDF,
-                           FeedNutrient::Li, FeedNutrient::DP, FeedNutrient::Ca, FeedNutrient::Cl,
-                           FeedNutrient::Co, FeedNutrient::Cu, FeedNutrient::F, FeedNutrient::Fe,
-                           FeedNutrient::I, FeedNutrient::K, FeedNutrient::Mg, FeedNutrient::Mn,
-                           FeedNutrient::Mo, FeedNutrient::Na, FeedNutrient::P, FeedNutrient::S,
-                           FeedNutrient::Se, FeedNutrient::Zn, FeedNutrient::VitA, FeedNutrient::VitD,
-                           FeedNutrient::VitE, FeedNutrient::Ash, FeedNutrient::Fat, FeedNutrient::Starch})
-        c->setNutrient(n, s.Nutrient(n));
-    c->setMemo(s.Memo());
-    return c;
-}
+    explicit FeedBlock(qsizetype count)
+    {
+        switch (count) {
+        case 1: make<1>(); break;
+        case 2: make<2>(); break;
+        default: make<3>(); break;
+        }
+    }
+    template <size_t N>
+    void make()
+    {
+        auto block = std::make_shared<std::array<clsFeedSheep, N>>();
+        feeds = block->data();
+        owner = std::move(block);
+    }
+};
 
-void clsNRCEngineSheep::AddRation(const RationPtr &ration, const QString &key, RationDict &result,
-                                  QString &callerKey) const
+clsNRCEngineSheep::FeedPtr clsNRCEngineSheep::localCopy(const FeedBlock &block, int index, const FeedPtr &source,
+                                                        const Work &work) const
 {
-    if (result.Exists(key))
-        return;
-    result.Add(key, ration);
-    callerKey = key;
+    clsFeedSheep &c = block.feeds[index];
+    c.CopyValuesFrom(*source);
+    c.setQtyDM(work.QtyDM);
+    c.setPropIntake(work.PropIntake);
+    c.setPropFltIntake(work.PropFltIntake);
+    return FeedPtr(block.owner, &c);
 }
 
 void clsNRCEngineSheep::NRCFixFeedOnly(const RunSetup &run, RationDict &result)
 {
     ErrorTrap trap(kModule, QStringLiteral("NRCFixFeedOnly"));
-    trap.step([&] {
-        QString key;
-        AddRation(makeRation(run, 0), run.fixKey, result, key);
-    });
+    trap.step([&] { result.TryAdd(run.fixKey, makeRation(run, 0)); });
 }
 
+// Each builder adds its ration under its combination key unless the result
+// holds that key already; then nothing is added and 'made' keeps the ration
+// it pointed at (the walk reads the last ration made at each level).
 void clsNRCEngineSheep::NRCBalanceSingle(const RunSetup &run, const Candidate &f1, RationDict &result,
-                                         QString &key)
+                                         const clsRationSheep *&made)
 {
     ErrorTrap trap(kModule, QStringLiteral("NRCBalanceSingle"));
     trap.step([&] {
@@ -356,31 +395,28 @@ void clsNRCEngineSheep::NRCBalanceSingle(const RunSetup &run, const Candidate &f
         Work c(*f1.feed);
         c.QtyDM = run.intakeAboveFix;
         c.PropIntake = c.QtyDM / run.intake;
-        const QString k = f1.keyPart + run.fixKey;
-        if (result.Exists(k))
-            return;
         RationPtr r = makeRation(run, 1);
-        r->FltFeeds()->Set(c.FeedType(), localCopy(*f1.feed, c));
-        result.Add(k, r);  // new: checked above, before anything was built
-        key = k;
+        r->FltFeeds()->Add(c.FeedType(), localCopy(FeedBlock(1), 0, *f1.feed, c));
+        if (result.TryAdd(joinKey({&f1.keyPart, &run.fixKey}), r))
+            made = r.get();
     });
 }
 
 bool clsNRCEngineSheep::NRCBalanceDouble(const RunSetup &run, const Candidate &f1, const Candidate &f2,
-                                         RationDict &result, QString &key)
+                                         RationDict &result, const clsRationSheep *&made)
 {
     bool ok = false;
     ErrorTrap trap(kModule, QStringLiteral("NRCBalanceDouble"));
     trap.step([&] {
         if (!(run.intakeAboveFix > 0))
             return;
-        Work c1(*f1.feed), c2(*f2.feed);
         // Two feeds of one type cannot both be entries of the ration.
-        if (c1.FeedType() == c2.FeedType())
+        if (f1.sameType(f2))
             return;
+        Work c1(*f1.feed), c2(*f2.feed);
         if (m_forageFlt && m_energyFlt) {
-            Work *forage = c1.FeedType() == kForage ? &c1 : c2.FeedType() == kForage ? &c2 : nullptr;
-            Work *energy = c1.FeedType() == kEnergy ? &c1 : c2.FeedType() == kEnergy ? &c2 : nullptr;
+            Work *forage = f1.kind == FeedKind::Forage ? &c1 : f2.kind == FeedKind::Forage ? &c2 : nullptr;
+            Work *energy = f1.kind == FeedKind::Energy ? &c1 : f2.kind == FeedKind::Energy ? &c2 : nullptr;
             if (!forage || !energy)
                 return;
             ok = NRCDoubleOnEnergy(run, *forage, *energy);
@@ -389,19 +425,13 @@ bool clsNRCEngineSheep::NRCBalanceDouble(const RunSetup &run, const Candidate &f
         }
         if (!ok)
             return;
-        QString k;
-        k.reserve(f1.keyPart.size() + f2.keyPart.size() + run.fixKey.size());
-        k += f1.keyPart;
-        k += f2.keyPart;
-        k += run.fixKey;
-        if (result.Exists(k))
-            return;
         RationPtr r = makeRation(run, 2);
         FixDict &flt = *r->FltFeeds();
-        flt.Set(c1.FeedType(), localCopy(*f1.feed, c1));
-        flt.Set(c2.FeedType(), localCopy(*f2.feed, c2));
-        result.Add(k, r);
-        key = k;
+        const FeedBlock copies(2);
+        flt.Add(c1.FeedType(), localCopy(copies, 0, *f1.feed, c1));
+        flt.Add(c2.FeedType(), localCopy(copies, 1, *f2.feed, c2));
+        if (result.TryAdd(joinKey({&f1.keyPart, &f2.keyPart, &run.fixKey}), r))
+            made = r.get();
     });
     return ok;
 }
@@ -423,23 +453,29 @@ void clsNRCEngineSheep::NRCBalanceTriple(const RunSetup &run, const Candidate &f
             const Candidate *source;
             Work *work;
         };
-        Entry entries[3] = {{&kForage, &f1, &cF}, {&kEnergy, &f2, &cE}, {&kProtein, &f3, &cP}};
-        QString k;
-        k.reserve(f1.keyPart.size() + f2.keyPart.size() + f3.keyPart.size() + run.fixKey.size());
+        const Entry entries[3] = {{&kForage, &f1, &cF}, {&kEnergy, &f2, &cE}, {&kProtein, &f3, &cP}};
+        const QString *parts[4];
         qsizetype kept = 0;
         for (const Entry &e : entries)
-            if (e.work->PropIntake != 0) {
-                k += e.source->keyPart;
-                ++kept;
-            }
-        k += run.fixKey;
+            if (e.work->PropIntake != 0)
+                parts[kept++] = &e.source->keyPart;
+        parts[kept] = &run.fixKey;
+        QString k;
+        switch (kept) {
+        case 0: k = joinKey({parts[0]}); break;
+        case 1: k = joinKey({parts[0], parts[1]}); break;
+        case 2: k = joinKey({parts[0], parts[1], parts[2]}); break;
+        default: k = joinKey({parts[0], parts[1], parts[2], parts[3]}); break;
+        }
         if (result.Exists(k))
             return;
         RationPtr r = makeRation(run, kept);
         FixDict &flt = *r->FltFeeds();
+        const FeedBlock copies(kept);
+        int index = 0;
         for (const Entry &e : entries)
             if (e.work->PropIntake != 0)
-                flt.Set(*e.slot, localCopy(*e.source->feed, *e.work));
+                flt.Add(*e.slot, localCopy(copies, index++, *e.source->feed, *e.work));
         result.Add(k, r);
     });
 }
@@ -491,7 +527,7 @@ bool clsNRCEngineSheep::NRCTripleFineTune(const RunSetup &run, Work &F, Work &E,
     const double fltProp = run.fltProp;
     const double t = run.aboveFixE / above;
     const double proteinTarget = run.aboveFixP / 1000 / above;
-    const std::string energyTarget = sixDecimals(run.aboveFixE);
+    const EngineNumberText::SixDecimalMatch& meetsEnergy = run.energyTarget();
 
     int i = 0;
     m_lastIterations = 0;
@@ -550,9 +586,10 @@ bool clsNRCEngineSheep::NRCTripleFineTune(const RunSetup &run, Work &F, Work &E,
             m_energyHistory.clear();
         }
         const double s = ((0.0 + F.EM * F.QtyDM) + E.EM * E.QtyDM) + P.EM * P.QtyDM;
-        const std::string sText = EnergyText(s);
+        char sBuf[32];
+        const std::string_view sText(sBuf, EngineNumberText::General15(s, sBuf));
         bool exitLoop = false;
-        if (sixDecimals(s) == energyTarget) {
+        if (meetsEnergy(s)) {
             exitLoop = true;
         } else if (m_energyHistory.find(sText) != std::string::npos) {
             exitLoop = true;
@@ -623,6 +660,10 @@ std::shared_ptr<clsNRCEngineSheep::RationDict> clsNRCEngineSheep::Balance()
             const std::vector<Candidate> level1 = candidates(m_fltLevel1);
             const std::vector<Candidate> level2 = candidates(m_fltLevel2);
             const std::vector<Candidate> level3 = candidates(m_fltLevel3);
+            // Room for the rations the walk can make (within reason), so the
+            // result never rehashes its keys while it fills.
+            res.Reserve(qsizetype(std::min<qint64>(
+                PossibleCombinations(qint64(level1.size()), qint64(level2.size()), qint64(level3.size())), 65536)));
             const bool l2 = m_fltLevel2 != nullptr;
             const bool l3 = m_fltLevel3 != nullptr;
             const qint64 n2 = qint64(level2.size());
@@ -631,17 +672,19 @@ std::shared_ptr<clsNRCEngineSheep::RationDict> clsNRCEngineSheep::Balance()
                 pg.ProcessEvents();
                 return pg.Cancel();
             };
-            QString k1, k2;
+            // The last ration made at level 1 and at level 2 (the ration
+            // under the key of the last combination that was added).
+            const clsRationSheep *single = nullptr;
+            const clsRationSheep *pair = nullptr;
             for (const Candidate &c1 : level1) {
                 if (cancelled())
                     return;
                 pg.Refresh(1);
-                NRCBalanceSingle(run, c1, res, k1);
+                NRCBalanceSingle(run, c1, res, single);
                 if (!l2)
                     continue;
-                const std::optional<RationPtr> single = res.value(k1);
-                const bool singleShort = single && (fallsShort((*single)->SumQtyEM(), run.reqEM)
-                                                    || fallsShort((*single)->SumQtyCP(), run.reqCP));
+                const bool singleShort = single && (fallsShort(single->SumQtyEM(), run.reqEM)
+                                                    || fallsShort(single->SumQtyCP(), run.reqCP));
                 if (!singleShort) {
                     // Pairs and triples skipped all the same count as steps.
                     pg.Refresh(n2 * (1 + n3));
@@ -651,12 +694,11 @@ std::shared_ptr<clsNRCEngineSheep::RationDict> clsNRCEngineSheep::Balance()
                     if (cancelled())
                         return;
                     pg.Refresh(1);
-                    if (!NRCBalanceDouble(run, c1, c2, res, k2))
-                        k2 = k1;
+                    if (!NRCBalanceDouble(run, c1, c2, res, pair))
+                        pair = single;
                     if (!l3)
                         continue;
-                    const std::optional<RationPtr> pair = res.value(k2);
-                    if (pair && fallsShort((*pair)->SumQtyCP(), run.reqCP)) {
+                    if (pair && fallsShort(pair->SumQtyCP(), run.reqCP)) {
                         for (const Candidate &c3 : level3) {
                             if (cancelled())
                                 return;

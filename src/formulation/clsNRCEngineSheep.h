@@ -84,9 +84,10 @@ private:
     bool AllFixSelection() const;
     bool prepareRun(RunSetup &run);
     void NRCFixFeedOnly(const RunSetup &run, RationDict &result);
-    void NRCBalanceSingle(const RunSetup &run, const Candidate &f1, RationDict &result, QString &key);
+    void NRCBalanceSingle(const RunSetup &run, const Candidate &f1, RationDict &result,
+                          const clsRationSheep *&made);
     bool NRCBalanceDouble(const RunSetup &run, const Candidate &f1, const Candidate &f2, RationDict &result,
-                          QString &key);
+                          const clsRationSheep *&made);
     void NRCBalanceTriple(const RunSetup &run, const Candidate &f1, const Candidate &f2, const Candidate &f3,
                           RationDict &result);
 
@@ -96,8 +97,8 @@ private:
     bool NRCTripleFineTune(const RunSetup &run, Work &forage, Work &energy, Work &protein);
 
     RationPtr makeRation(const RunSetup &run, qsizetype fltCount) const;
-    FeedPtr localCopy(const FeedPtr &source, const Work &work) const;
-    void AddRation(const RationPtr &ration, const QString &key, RationDict &result, QString &callerKey) const;
+    struct FeedBlock;
+    FeedPtr localCopy(const FeedBlock &block, int index, const FeedPtr &source, const Work &work) const;
 
     std::shared_ptr<clsNRCSheep> m_animal;
     std::shared_ptr<CandidateDict> m_forageFlt;

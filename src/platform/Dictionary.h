@@ -27,20 +27,43 @@ public:
     bool Exists(const K &key) const { return find(key) >= 0; }
 
     // Room for this many entries without growing (a record that always holds
-    // the same few keys allocates once instead of at each Add).
-    void Reserve(qsizetype count) { m_slots.reserve(size_t(count)); }
+    // the same few keys allocates once instead of at each Add; a large one
+    // never rehashes its keys while it fills).
+    void Reserve(qsizetype count)
+    {
+        m_slots.reserve(size_t(count));
+        if (size_t(count) > kLinearMax) {
+            if (!indexed())
+                buildIndex();
+            m_index.reserve(count);
+        }
+    }
 
     // Adds a new key; adding a key that exists already is a failure.
     void Add(const K &key, V value)
     {
-        if (find(key) >= 0)
+        if (!TryAdd(key, std::move(value)))
             throw std::logic_error("Dictionary: key already exists");
-        if (indexed())
-            m_index.insert(key, qsizetype(m_slots.size()));
+    }
+
+    // Adds the key when it is new and returns true; returns false and changes
+    // nothing when the key exists already. One look-up either way.
+    bool TryAdd(const K &key, V value)
+    {
+        if (indexed()) {
+            const qsizetype before = m_index.size();
+            qsizetype &pos = m_index[key];
+            if (m_index.size() == before)
+                return false;
+            pos = qsizetype(m_slots.size());
+        } else if (find(key) >= 0) {
+            return false;
+        }
         m_slots.push_back(Slot{std::pair<K, V>(key, std::move(value)), true});
         ++m_live;
         if (!indexed() && m_slots.size() > kLinearMax)
             buildIndex();
+        return true;
     }
 
     // Sets the value of a key, adding it at the end when new.
@@ -92,6 +115,7 @@ public:
     {
         m_slots.clear();
         m_index.clear();
+        m_indexed = false;
         m_live = 0;
     }
 
@@ -173,14 +197,16 @@ private:
                 kept.push_back(std::move(s));
         m_slots = std::move(kept);
         m_index.clear();
+        m_indexed = false;
         if (m_slots.size() > kLinearMax)
             buildIndex();
     }
     // Up to this many slots a dictionary keeps no hash index.
     static constexpr size_t kLinearMax = 8;
-    bool indexed() const { return !m_index.isEmpty(); }
+    bool indexed() const { return m_indexed; }
     void buildIndex()
     {
+        m_indexed = true;
         m_index.clear();
         m_index.reserve(qsizetype(m_slots.size()) * 2);
         for (size_t i = 0; i < m_slots.size(); ++i)
@@ -207,5 +233,6 @@ private:
 
     std::vector<Slot> m_slots;
     QHash<K, qsizetype> m_index;
+    bool m_indexed = false;   // lookups go through m_index
     qsizetype m_live = 0;
 };

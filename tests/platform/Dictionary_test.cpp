@@ -65,3 +65,27 @@ TEST(Dictionary, SmallAndLargeLookupsAgree)
         EXPECT_FALSE(d.Exists("0"));
     }
 }
+
+// TryAdd adds a new key and leaves an existing one as it was, on either side
+// of the hashing threshold; a reserved dictionary answers as a grown one.
+TEST(Dictionary, TryAddKeepsTheFirstValueAndReserveChangesNoAnswer)
+{
+    for (int reserve : {0, 4, 100}) {
+        Dictionary<QString, int> d;
+        d.Reserve(reserve);
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_TRUE(d.TryAdd(QString::number(i), i)) << reserve;
+            EXPECT_FALSE(d.TryAdd(QString::number(i / 2), -1)) << reserve;
+        }
+        EXPECT_EQ(d.Count(), 20);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(d.Item(QString::number(i)), i) << reserve;
+        EXPECT_EQ(d.Keys().front(), "0");
+        EXPECT_EQ(d.Keys().back(), "19");
+        d.Remove("5");
+        EXPECT_TRUE(d.TryAdd("5", 55));
+        EXPECT_EQ(d.Keys().back(), "5");
+        EXPECT_THROW(d.Add("5", 0), std::logic_error);
+        EXPECT_EQ(d.Item("5"), 55);
+    }
+}

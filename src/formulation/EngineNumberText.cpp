@@ -1,0 +1,204 @@
+#include "formulation/EngineNumberText.h"
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+namespace EngineNumberText {
+
+namespace {
+
+// Powers of ten in extended precision: exact up to 10^27, correctly rounded
+// (within an ulp) beyond.
+constexpr int kMaxPow = 400;
+
+const std::array<long double, kMaxPow + 1> &powersOfTen()
+{
+    static const std::array<long double, kMaxPow + 1> table = [] {
+        std::array<long double, kMaxPow + 1> t{};
+        long double p = 1;
+        for (int i = 0; i <= kMaxPow; ++i) {
+            t[size_t(i)] = i <= 27 ? p : std::pow(10.0L, static_cast<long double>(i));
+            p *= 10;
+        }
+        return t;
+    }();
+    return table;
+}
+
+std::size_t slowGeneral15(double value, char *out)
+{
+    const auto res = std::to_chars(out, out + 32, value, std::chars_format::general, 15);
+    return std::size_t(res.ptr - out);
+}
+
+// The 15 significant digits of |value| and its decimal exponent, when
+// extended precision settles them beyond doubt; false near a rounding tie.
+bool digits15(double value, std::uint64_t &digits, int &exponent)
+{
+    if constexpr (std::numeric_limits<long double>::digits < 64)
+        return false;
+    const long double a = std::fabs(static_cast<long double>(value));
+    int e2 = 0;
+    std::frexp(value, &e2);
+    int x = int(std::floor((e2 - 1) * 0.30102999566398119521));
+    const auto &pow10 = powersOfTen();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = 14 - x;
+        if (k > kMaxPow || -k > kMaxPow)
+            return false;
+        const long double m = k >= 0 ? a * pow10[size_t(k)] : a / pow10[size_t(-k)];
+        // The scaled value carries an error of a few units in the 19th
+        // digit; a fraction this far from one half rounds the same way as
+        // the exact value would.
+        const long double fraction = m - std::floor(m);
+        if (std::fabs(fraction - 0.5L) < 1e-3L)
+            return false;
+        const long double n = std::floor(m + 0.5L);
+        if (n >= 1e15L) {
+            ++x;
+            continue;
+        }
+        if (n < 1e14L) {
+            --x;
+            continue;
+        }
+        digits = static_cast<std::uint64_t>(n);
+        exponent = x;
+        return true;
+    }
+    return false;
+}
+
+std::uint64_t orderedKey(double v)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    // Negative values in reverse, below the positive ones; -0 just below +0.
+    return (bits >> 63) ? ~bits : bits | (std::uint64_t(1) << 63);
+}
+
+double fromOrderedKey(std::uint64_t key)
+{
+    const std::uint64_t bits = (key >> 63) ? key & ~(std::uint64_t(1) << 63) : ~key;
+    return std::bit_cast<double>(bits);
+}
+
+bool sameSixDecimals(double v, std::string_view target)
+{
+    char buf[400];
+    return std::string_view(buf, SixDecimals(v, buf)) == target;
+}
+
+} // namespace
+
+std::size_t General15(double value, char *out)
+{
+    std::uint64_t n = 0;
+    int x = 0;
+    if (!std::isfinite(value) || value == 0 || !digits15(value, n, x))
+        return slowGeneral15(value, out);
+
+    char d[15];
+    for (int i = 14; i >= 0; --i) {
+        d[i] = char('0' + n % 10);
+        n /= 10;
+    }
+    int nd = 15;
+    while (nd > 1 && d[nd - 1] == '0')
+        --nd;
+
+    char *p = out;
+    if (value < 0)
+        *p++ = '-';
+    if (x < -4 || x >= 15) {
+        *p++ = d[0];
+        if (nd > 1) {
+            *p++ = '.';
+            std::memcpy(p, d + 1, size_t(nd - 1));
+            p += nd - 1;
+        }
+        *p++ = 'e';
+        *p++ = x < 0 ? '-' : '+';
+        const int ax = x < 0 ? -x : x;
+        if (ax >= 100)
+            *p++ = char('0' + ax / 100);
+        *p++ = char('0' + ax / 10 % 10);
+        *p++ = char('0' + ax % 10);
+    } else if (x >= 0) {
+        std::memcpy(p, d, size_t(x + 1));
+        p += x + 1;
+        if (nd > x + 1) {
+            *p++ = '.';
+            std::memcpy(p, d + x + 1, size_t(nd - x - 1));
+            p += nd - x - 1;
+        }
+    } else {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = 0; i < -x - 1; ++i)
+            *p++ = '0';
+        std::memcpy(p, d, size_t(nd));
+        p += nd;
+    }
+    return std::size_t(p - out);
+}
+
+std::size_t SixDecimals(double value, char *out)
+{
+    const auto res = std::to_chars(out, out + 400, value, std::chars_format::fixed, 6);
+    return std::size_t(res.ptr - out);
+}
+
+SixDecimalMatch::SixDecimalMatch(double target) : m_target(target)
+{
+    if (!std::isfinite(target)) {
+        m_byText = true;
+        return;
+    }
+    char buf[400];
+    const std::string_view text(buf, SixDecimals(target, buf));
+    const auto same = [&](std::uint64_t key) { return sameSixDecimals(fromOrderedKey(key), text); };
+    const std::uint64_t first = orderedKey(-std::numeric_limits<double>::max());
+    const std::uint64_t last = orderedKey(std::numeric_limits<double>::max());
+    const std::uint64_t t = orderedKey(target);
+    // Lowest key of the range: 'a' is outside it (or the first key), 'b' inside.
+    std::uint64_t a = first, b = t;
+    if (same(a)) {
+        b = a;
+    } else {
+        while (b - a > 1) {
+            const std::uint64_t mid = a + (b - a) / 2;
+            (same(mid) ? b : a) = mid;
+        }
+    }
+    m_lo = b;
+    a = t;
+    b = last;
+    if (same(b)) {
+        a = b;
+    } else {
+        while (b - a > 1) {
+            const std::uint64_t mid = a + (b - a) / 2;
+            (same(mid) ? a : b) = mid;
+        }
+    }
+    m_hi = a;
+}
+
+bool SixDecimalMatch::operator()(double value) const
+{
+    if (m_byText) {
+        char a[400], b[400];
+        return std::string_view(a, SixDecimals(value, a)) == std::string_view(b, SixDecimals(m_target, b));
+    }
+    if (std::isnan(value))
+        return false;
+    const std::uint64_t key = orderedKey(value);
+    return key >= m_lo && key <= m_hi;
+}
+
+} // namespace EngineNumberText
