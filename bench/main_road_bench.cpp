@@ -30,6 +30,8 @@
 #include "main_window/frmMain.h"
 #include "panels/feed_selection/ctlFeedSelect.h"
 #include "platform/DialogService.h"
+#include "platform/FlexGrid.h"
+#include "platform/FlexGridModel.h"
 #include "platform/ImageCombo.h"
 #include "platform/ToolBarSet.h"
 #include "results/clsGlobalResults.h"
@@ -154,11 +156,16 @@ void BM_MainRoadAllFeeds(benchmark::State &state)
         shown = rations ? rations->Count() : 0;
     }
     const double peak = peakResidentMB();
+    // What the six grids hold (the model's own count, without the allocator's overhead).
+    double gridBytes = 0;
+    for (const FlexGrid *g : w.ctlResults()->widget()->findChildren<FlexGrid *>())
+        gridBytes += double(g->gridModel()->approximateBytes());
 
     state.counters["rations"] = double(shown);
     state.counters["rations/s"] = benchmark::Counter(double(shown) * double(state.iterations()),
                                                      benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = peak;
+    state.counters["grids_MB"] = gridBytes / (1024.0 * 1024.0);
     state.counters["boxes"] = e.dialogs.boxes;
     if (w.Mode() != QLatin1String("Result"))
         state.SkipWithError("the main window did not reach the results");

@@ -97,9 +97,12 @@ void BM_WriteRations(benchmark::State &state)
         rows.setPictureSource([](const QString &) { QPixmap p(16, 16); p.fill(Qt::gray); return p; });
         for (qint16 t = 1; t <= 6; ++t)
             rows.GridResultClear(t);
+        // As the results panel's display does.
+        rows.BeginDisplay();
         for (int i = 0; i < count; ++i)
             for (qint16 t = 1; t <= 6; ++t)
                 rows.WriteRationBlock(t, i + 1, *rations[size_t(i)]);
+        rows.EndDisplay();
         benchmark::DoNotOptimize(grids[5]->rows());
     }
     state.SetItemsProcessed(state.iterations() * count);

@@ -1,6 +1,7 @@
 #include "formulation/EngineNumberText.h"
 
-#include <array>
+#include "platform/DecimalDigits.h"
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -12,66 +13,10 @@ namespace EngineNumberText {
 
 namespace {
 
-// Powers of ten in extended precision: exact up to 10^27, correctly rounded
-// (within an ulp) beyond.
-constexpr int kMaxPow = 400;
-
-const std::array<long double, kMaxPow + 1> &powersOfTen()
-{
-    static const std::array<long double, kMaxPow + 1> table = [] {
-        std::array<long double, kMaxPow + 1> t{};
-        long double p = 1;
-        for (int i = 0; i <= kMaxPow; ++i) {
-            t[size_t(i)] = i <= 27 ? p : std::pow(10.0L, static_cast<long double>(i));
-            p *= 10;
-        }
-        return t;
-    }();
-    return table;
-}
-
 std::size_t slowGeneral15(double value, char *out)
 {
     const auto res = std::to_chars(out, out + 32, value, std::chars_format::general, 15);
     return std::size_t(res.ptr - out);
-}
-
-// The 15 significant digits of |value| and its decimal exponent, when
-// extended precision settles them beyond doubt; false near a rounding tie.
-bool digits15(double value, std::uint64_t &digits, int &exponent)
-{
-    if constexpr (std::numeric_limits<long double>::digits < 64)
-        return false;
-    const long double a = std::fabs(static_cast<long double>(value));
-    int e2 = 0;
-    std::frexp(value, &e2);
-    int x = int(std::floor((e2 - 1) * 0.30102999566398119521));
-    const auto &pow10 = powersOfTen();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int k = 14 - x;
-        if (k > kMaxPow || -k > kMaxPow)
-            return false;
-        const long double m = k >= 0 ? a * pow10[size_t(k)] : a / pow10[size_t(-k)];
-        // The scaled value carries an error of a few units in the 19th
-        // digit; a fraction this far from one half rounds the same way as
-        // the exact value would.
-        const long double fraction = m - std::floor(m);
-        if (std::fabs(fraction - 0.5L) < 1e-3L)
-            return false;
-        const long double n = std::floor(m + 0.5L);
-        if (n >= 1e15L) {
-            ++x;
-            continue;
-        }
-        if (n < 1e14L) {
-            --x;
-            continue;
-        }
-        digits = static_cast<std::uint64_t>(n);
-        exponent = x;
-        return true;
-    }
-    return false;
 }
 
 std::uint64_t orderedKey(double v)
@@ -99,7 +44,7 @@ std::size_t General15(double value, char *out)
 {
     std::uint64_t n = 0;
     int x = 0;
-    if (!std::isfinite(value) || value == 0 || !digits15(value, n, x))
+    if (!DecimalDigits::Round15(value, n, x))
         return slowGeneral15(value, out);
 
     char d[15];

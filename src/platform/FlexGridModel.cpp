@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // Cell texts are stored in the row's buffer either as UTF-8 or, for the
 // number texts that fill most cells, packed two characters per byte.
 namespace {
 
 constexpr uint32_t kPacked = 0x80000000u;
+// A number cell: the double's eight bytes in the buffer.
+constexpr uint32_t kNumber = 0x40000000u;
 constexpr char kNibbleChars[] = "0123456789.,-Ee+";
 
 struct NibbleTable
@@ -71,11 +74,22 @@ uint32_t appendCellText(std::string &buf, const QString &t)
 
 uint32_t storedBytes(uint32_t len)
 {
+    if (len & kNumber)
+        return sizeof(double);
     return (len & kPacked) ? ((len & ~kPacked) + 1) / 2 : len;
+}
+
+double readCellNumber(const std::string &buf, uint32_t off)
+{
+    double v = 0;
+    std::memcpy(&v, buf.data() + off, sizeof v);
+    return v;
 }
 
 QString readCellText(const std::string &buf, uint32_t off, uint32_t len)
 {
+    if (len & kNumber)
+        return VbFormat::Str15(readCellNumber(buf, off));
     if (!(len & kPacked))
         return QString::fromUtf8(buf.data() + off, qsizetype(len));
     const uint32_t n = len & ~kPacked;
@@ -265,12 +279,14 @@ void FlexGridModel::setCols(int n)
         m_freeIds.push_back(id);
         m_cols.pop_back();
         m_keyIndex.clear();
+        ++m_keyRevision;
     }
     while (cols() < n) {
         FlexColumnInfo ci;
         ci.id = newColumnId();
         m_cols.push_back(ci);
         m_keyIndex.clear();
+        ++m_keyRevision;
     }
     rowsShapeChanged();
 }
@@ -351,6 +367,7 @@ void FlexGridModel::moveColumn(int from, int to)
     m_cols.erase(m_cols.begin() + from);
     m_cols.insert(m_cols.begin() + to, ci);
     m_keyIndex.clear();
+    ++m_keyRevision;
     rowsShapeChanged();
 }
 
@@ -413,6 +430,45 @@ void FlexGridModel::setText(int row, int col, const QString &t)
     cellChanged(row, col);
 }
 
+void FlexGridModel::setNumber(int row, int col, double value)
+{
+    if (!std::isfinite(value)) {
+        setText(row, col, VbFormat::Str15(value));
+        return;
+    }
+    if (!inRange(row, col))
+        return;
+    // Either zero reads "0", which reads back as +0.
+    if (value == 0)
+        value = 0.0;
+    Row &r = rowAt(row);
+    const size_t id = size_t(colId(col));
+    if (id >= r.cells.size())
+        r.cells.resize(std::max(size_t(m_nextId), id + 1));
+    CellRef &c = r.cells[id];
+    if (c.len != 0)
+        r.garbage += storedBytes(c.len);
+    if (r.buf.capacity() == 0)
+        r.buf.reserve(m_bufHint);
+    c.off = uint32_t(r.buf.size());
+    c.len = kNumber | sizeof value;
+    r.buf.append(reinterpret_cast<const char *>(&value), sizeof value);
+    if (r.buf.size() > m_bufHint && r.buf.size() <= 4096)
+        m_bufHint = r.buf.size();
+    if (r.garbage > 256 && r.garbage * 2 > r.buf.size())
+        compactRow(r);
+    cellChanged(row, col);
+}
+
+bool FlexGridModel::isEmpty(int row, int col) const
+{
+    if (!inRange(row, col))
+        return true;
+    const Row &r = rowAt(row);
+    const size_t id = size_t(colId(col));
+    return id >= r.cells.size() || r.cells[id].len == 0;
+}
+
 void FlexGridModel::cellChanged(int row, int col)
 {
     if (!m_redraw) {
@@ -425,6 +481,17 @@ void FlexGridModel::cellChanged(int row, int col)
 
 QString FlexGridModel::displayText(int row, int col) const
 {
+    if (row >= m_fixedRows && inRange(row, col) && !m_cols[size_t(col)].format.isEmpty()) {
+        const Row &r = rowAt(row);
+        const size_t id = size_t(colId(col));
+        // A number is formatted as its text would read back, without the text.
+        if (id < r.cells.size() && (r.cells[id].len & kNumber)) {
+            const double x = readCellNumber(r.buf, r.cells[id].off);
+            if (const auto v = VbFormat::Str15Value(x))
+                return formatNumber(*v, m_cols[size_t(col)].format);
+            return VbFormat::Str15(x);
+        }
+    }
     const QString t = text(row, col);
     if (t.isEmpty() || row < m_fixedRows)
         return t;
@@ -437,7 +504,16 @@ QString FlexGridModel::displayText(int row, int col) const
 
 std::optional<double> FlexGridModel::value(int row, int col) const
 {
-    return parseNumber(text(row, col));
+    if (!inRange(row, col))
+        return std::nullopt;
+    const Row &r = rowAt(row);
+    const size_t id = size_t(colId(col));
+    if (id >= r.cells.size() || r.cells[id].len == 0)
+        return std::nullopt;
+    const CellRef &c = r.cells[id];
+    if (c.len & kNumber)
+        return VbFormat::Str15Value(readCellNumber(r.buf, c.off));
+    return parseNumber(readCellText(r.buf, c.off, c.len));
 }
 
 std::optional<double> FlexGridModel::parseNumber(const QString &text)
@@ -502,6 +578,7 @@ void FlexGridModel::setColKey(int col, const QString &key)
         return;
     m_cols[size_t(col)].key = key;
     m_keyIndex.clear();
+    ++m_keyRevision;
 }
 
 int FlexGridModel::colIndex(const QString &key) const

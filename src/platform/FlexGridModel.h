@@ -90,6 +90,12 @@ public:
     // --- text ---
     QString text(int row, int col) const;
     void setText(int row, int col, const QString &text);
+    // Stores a finite number. Its text is the plain text of the number with at
+    // most 15 significant digits in the user's decimal notation (what
+    // VbFormat::Str15 writes), made only when the text is asked for, so a
+    // grid of numbers is filled without formatting any of them.
+    void setNumber(int row, int col, double value);
+    bool isEmpty(int row, int col) const;
     // The cell as shown: numeric text through the column's number format.
     QString displayText(int row, int col) const;
     // The cell read as a number ('.' or the locale's separator); absent when not numeric.
@@ -102,6 +108,10 @@ public:
     QString colKey(int col) const;
     void setColKey(int col, const QString &key);
     int colIndex(const QString &key) const;    // -1 when no column holds the key
+    // Changes whenever a column key or position may have changed (keys set,
+    // columns added, removed or moved): positions found by key stay valid
+    // while it reads the same.
+    quint64 keyRevision() const { return m_keyRevision; }
     int colWidth(int col) const;               // twips
     void setColWidth(int col, int twips);
     QString colFormat(int col) const;
@@ -214,4 +224,5 @@ private:
     bool m_anyNode = false;
     size_t m_lastStyle = 0;
     mutable QHash<QString, int> m_keyIndex;   // key -> first position; empty = to rebuild
+    quint64 m_keyRevision = 0;
 };

@@ -1,7 +1,10 @@
 #include "platform/VbFormat.h"
 
+#include "platform/DecimalDigits.h"
+
 #include <QHash>
 #include <charconv>
+#include <cstdint>
 #include <cfenv>
 #include <string>
 #include <cmath>
@@ -310,6 +313,29 @@ QString NeutralText(double value)
     if (e >= 0)
         s = s.left(e) + QLatin1Char('E') + s.mid(e + 1);
     return s;
+}
+
+std::optional<double> Str15Value(double value)
+{
+    if (value == 0)
+        return 0.0;
+    std::uint64_t digits = 0;
+    int exponent = 0;
+    if (DecimalDigits::Round15(value, digits, exponent)) {
+        // The fifteen digits with their exponent, read back exactly.
+        char buf[48];
+        char *p = buf;
+        if (value < 0)
+            *p++ = '-';
+        const auto d = std::to_chars(p, buf + 24, digits);
+        p = d.ptr;
+        *p++ = 'e';
+        const auto e = std::to_chars(p, buf + sizeof buf, exponent - 14);
+        double v = 0;
+        if (d.ec == std::errc() && e.ec == std::errc() && std::from_chars(buf, e.ptr, v).ec == std::errc())
+            return v;
+    }
+    return TryParse(Str15(value));
 }
 
 QString Str15(double value, const QLocale &locale)

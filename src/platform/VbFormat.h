@@ -30,6 +30,11 @@ QString FormatCurrency(Money value, const QLocale &locale = QLocale::system());
 QString Str15(double value, const QLocale &locale = QLocale::system());
 // The same, always with '.': the form numbers are stored in.
 QString NeutralText(double value);
+// What TryParse reads Str15's text of the value as, made without the text:
+// the value rounded to 15 significant digits (0 for either zero); nothing
+// when that text is no number TryParse takes (an infinity, or a rounding
+// beyond the largest double).
+std::optional<double> Str15Value(double value);
 
 // Reads a number written with '.' or ',' as decimal separator (either, so text
 // stored under any locale reads back), optional sign, spaces trimmed; also

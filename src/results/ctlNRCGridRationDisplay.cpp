@@ -118,6 +118,10 @@ void ctlNRCGridRation::runDisplay(int first, int last)
     });
     std::unique_ptr<IProgress> progress = InitProgress(qsizetype(rations.size()));
 
+    // The settings, titles and requirement figures are read once for the
+    // whole display: events run only between rations, and a change of the
+    // settings asks for a display of its own, which replaces this one.
+    m_rows->BeginDisplay();
     qint32 number = 1;
     if (!rations.empty() && !firstKeyEmpty) {
         for (const auto &ration : rations) {
@@ -150,6 +154,7 @@ void ctlNRCGridRation::runDisplay(int first, int last)
             grid->viewport()->update();
         });
     }
+    m_rows->EndDisplay();
     progress.reset();
     mdlPointer::Default();
     m_displaying = false;

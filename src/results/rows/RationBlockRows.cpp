@@ -50,9 +50,75 @@ QString RationBlockRows::RowText(int id, const QString &language)
 
 QString RationBlockRows::ResGet(int id) const
 {
-    if (m_resGet)
-        return m_resGet(id);
-    return RowText(id, clsGlobal().Language());
+    if (m_display) {
+        const auto it = m_display->titles.find(id);
+        if (it != m_display->titles.end())
+            return it->second;
+    }
+    const QString text = m_resGet ? m_resGet(id) : RowText(id, clsGlobal().Language());
+    if (m_display)
+        m_display->titles.emplace(id, text);
+    return text;
+}
+
+QString RationBlockRows::Language() const
+{
+    return m_display ? m_display->language : clsGlobal().Language();
+}
+
+void RationBlockRows::BeginDisplay()
+{
+    auto d = std::make_unique<Display>();
+    const clsGlobal global;
+    d->language = global.Language();
+    d->unitFeedQty = global.UnitFeedQty();
+    d->unitNutrientQty = global.UnitNutrientQty();
+    m_display = std::move(d);
+}
+
+void RationBlockRows::EndDisplay() { m_display.reset(); }
+
+ResultsRowTables::AnimalFigures *RationBlockRows::displayFigures(const clsRationSheep &ration)
+{
+    if (!m_display)
+        return nullptr;
+    const std::shared_ptr<const clsNRCSheep> animal = ration.Animal();
+    for (auto &entry : m_display->animals)
+        if (entry.first == animal)
+            return entry.second.get();
+    m_display->animals.emplace_back(animal, std::make_unique<ResultsRowTables::AnimalFigures>(animal.get()));
+    return m_display->animals.back().second.get();
+}
+
+RationBlockRows::GridColumns &RationBlockRows::columns(FlexGridModel &g)
+{
+    GridColumns &c = m_columns[&g];
+    // Another grid at the same address, or keys changed since: find them again.
+    if (c.model != &g || c.revision != g.keyRevision() || !c.model) {
+        c.model = &g;
+        c.revision = g.keyRevision();
+        c.tree = g.colIndex(kTree);
+        c.desc = g.colIndex(kDesc);
+        c.tables.clear();
+    }
+    return c;
+}
+
+const std::pair<std::vector<int>, std::vector<int>> &
+RationBlockRows::tableColumns(FlexGridModel &g, const ResultsRowTables::RowTable &table)
+{
+    GridColumns &c = columns(g);
+    auto it = c.tables.find(&table);
+    if (it == c.tables.end()) {
+        std::pair<std::vector<int>, std::vector<int>> cols;
+        for (const ResultsRowTables::Group &group : table.groups)
+            for (const ResultsRowTables::Rule &rule : group.rules)
+                cols.first.push_back(g.colIndex(rule.key));
+        for (const QString &key : table.underscores)
+            cols.second.push_back(g.colIndex(key));
+        it = c.tables.emplace(&table, std::move(cols)).first;
+    }
+    return it->second;
 }
 
 QString RationBlockRows::FeedPictureKey(const QString &filter, const QString &feedType)
@@ -88,12 +154,11 @@ void RationBlockRows::notifyCurrent(qint16 tab, int row, int col) const
 int RationBlockRows::addRow(FlexGridModel &g, qint32 rationNumber, const QString &title)
 {
     const int row = g.addRow();
-    const int tree = g.colIndex(kTree);
-    if (tree >= 0)
-        g.setText(row, tree, QString::number(rationNumber));
-    const int desc = g.colIndex(kDesc);
-    if (desc >= 0 && !title.isEmpty())
-        g.setText(row, desc, title);
+    const GridColumns &c = columns(g);
+    if (c.tree >= 0)
+        g.setNumber(row, c.tree, rationNumber);
+    if (c.desc >= 0 && !title.isEmpty())
+        g.setText(row, c.desc, title);
     return row;
 }
 
@@ -135,14 +200,22 @@ bool RationBlockRows::RunTabWriter(qint16 tab, RowKind kind, const clsRationShee
     Source src;
     src.feed = feed;
     src.ration = &ration;
+    AnimalFigures rowFigures(&ration);
+    src.animal = m_display ? displayFigures(ration) : &rowFigures;
+    const std::vector<int> &cols = tableColumns(*g, *table).first;
+    size_t next = 0;
 
     for (const Group &group : table->groups) {
+        const size_t first = next;
+        next += group.rules.size();
         if (group.unit != Unit::None) {
             QString setting;
-            if (!trap.step([&] {
-                    clsGlobal global;
-                    setting = group.unit == Unit::FeedQty ? global.UnitFeedQty() : global.UnitNutrientQty();
-                }))
+            if (m_display)
+                setting = group.unit == Unit::FeedQty ? m_display->unitFeedQty : m_display->unitNutrientQty;
+            else if (!trap.step([&] {
+                         clsGlobal global;
+                         setting = group.unit == Unit::FeedQty ? global.UnitFeedQty() : global.UnitNutrientQty();
+                     }))
                 return false;
             if (setting == QLatin1String("Metric"))
                 src.us = false;
@@ -151,11 +224,12 @@ bool RationBlockRows::RunTabWriter(qint16 tab, RowKind kind, const clsRationShee
             else
                 continue;
         }
-        for (const Rule &rule : group.rules) {
+        for (size_t i = 0; i < group.rules.size(); ++i) {
+            const int col = cols[first + i];
+            if (col < 0)
+                continue;
+            const Rule &rule = group.rules[i];
             const bool ok = trap.step([&] {
-                const int col = g->colIndex(rule.key);
-                if (col < 0)
-                    return;
                 if (!rule.format.isEmpty())
                     g->setColFormat(col, rule.format);
                 Cell cell;
@@ -169,9 +243,11 @@ bool RationBlockRows::RunTabWriter(qint16 tab, RowKind kind, const clsRationShee
                 }
                 if (!cell.write)
                     return;
-                if (cell.value && !std::isfinite(*cell.value))
-                    cell.value.reset();
-                g->setText(g->rows() - 1, col, cell.value ? VbFormat::Str15(*cell.value) : QString());
+                const int row = g->rows() - 1;
+                if (cell.value && std::isfinite(*cell.value))
+                    g->setNumber(row, col, *cell.value);
+                else
+                    g->setText(row, col, QString());
             });
             if (!ok)
                 return false;
@@ -228,7 +304,7 @@ void RationBlockRows::GridAddRationNumber(qint16 tab, qint32 rationNumber, const
     int row = -1;
     if (!trap.step([&] { row = addRow(*g, rationNumber, QString()); }))
         return;
-    const int desc = g->colIndex(kDesc);
+    const int desc = columns(*g).desc;
     if (!trap.step([&] {
             if (desc >= 0)
                 g->editCellStyle(row, desc, [](FlexCellStyle &s) { s.bold = true; });
@@ -261,10 +337,10 @@ void RationBlockRows::GridAddFeed(qint16 tab, const clsRationSheep &ration, qint
         }))
         return;
     if (!trap.step([&] {
-            const int desc = g->colIndex(kDesc);
+            const int desc = columns(*g).desc;
             if (desc < 0)
                 return;
-            const QString name = feed.Descs(clsGlobal().Language());
+            const QString name = feed.Descs(Language());
             g->setText(row, desc,
                        feedRole == QLatin1String("Fix") ? ResGet(1) + QLatin1Char(' ') + name : name);
         }))
@@ -314,9 +390,10 @@ void RationBlockRows::levelRow(qint16 tab, RowKind kind, int titleId, const char
     if (!trap.step([&] { RunTabWriter(tab, kind, ration, nullptr); }))
         return;
     if (const ResultsRowTables::RowTable *table = ResultsRowTables::Find(tab, kind)) {
-        const QString tabText = QString::number(tab);
-        for (const QString &key : table->underscores)
-            SetCellToUnderscore(key, tabText);
+        ErrorTrap marks(kModule, QStringLiteral("SetCellToUnderscore"));
+        for (const int col : tableColumns(*g, *table).second)
+            if (col >= 0 && !marks.step([&] { g->setText(g->rows() - 1, col, QStringLiteral("_")); }))
+                return;
     }
 }
 
@@ -362,7 +439,7 @@ void RationBlockRows::GridAddDifference(qint16 tab, qint32 rationNumber)
             // Single precision, as the difference always was: seven digits.
             const float d = float(*supply) - float(*req);
             const double shown = QString::number(double(d), 'g', 7).toDouble();
-            g->setText(row, c, VbFormat::Str15(shown));
+            g->setNumber(row, c, shown);
             if (d < 0)
                 g->editCellStyle(row, c, [](FlexCellStyle &s) { s.foreColor = QColor(255, 0, 0); });
         });
@@ -393,7 +470,7 @@ void RationBlockRows::GridCancelBalanceMsg(qint16 tab)
     if (!trap.step([&] { row = g->addRow(); }))
         return;
     if (!trap.step([&] {
-            const int desc = g->colIndex(kDesc);
+            const int desc = columns(*g).desc;
             if (desc < 0)
                 return;
             g->setText(row, desc, QStringLiteral("*** ") + ResGet(45) + QStringLiteral(" ***"));

@@ -7,6 +7,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "results/rows/ResultsRowTables.h"
 
@@ -26,9 +29,11 @@ class clsRationSheep;
 //   rows.setCurrentCellHandler([this](qint16 tab, int row, int col) {
 //       gridResult(tab)->setRow(row); gridResult(tab)->setCol(col); });   // optional
 //   for each grid g: rows.GridResultClear(g); lay the columns out ...
+//   rows.BeginDisplay();
 //   for each ration (number n from 1), for each grid g:
 //       rows.WriteRationBlock(g, n, ration);
 //   when cancelled: rows.GridCancelBalanceMsg(g) on each grid;
+//   rows.EndDisplay();
 //   then switch each grid's drawing back on (model->setRedraw(true)).
 //
 // WriteRationBlock adds, in order: heading, the fixed feeds, the floating
@@ -40,9 +45,17 @@ class clsRationSheep;
 //
 // Tabs: 1 "Main", 2 "Energy", 3 "Protein", 4 "Mineral", 5 "Oligo", 6 "Vitamin".
 // Columns are found by key ("Tree", "Desc", "DM", "CaFeed", ...): a column
-// the user removed from the layout is skipped. Cells hold full-precision
-// number text; the column's format shows it rounded. Failures go to the error
-// reporter under "ctlNRCGridRation" and the operation's name.
+// the user removed from the layout is skipped. Cells hold numbers at full
+// precision (their text has 15 digits at most); the column's format shows
+// them rounded. Failures go to the error reporter under "ctlNRCGridRation"
+// and the operation's name.
+//
+// Between BeginDisplay and EndDisplay the language, the unit settings, the
+// row titles and each animal's requirement figures are read once, not at
+// every row: the display lets window events run only between rations, and
+// a change of settings starts a display of its own. Outside a display every
+// row reads them afresh. The columns found for each key are kept as long as
+// the grid's keys do not change.
 class RationBlockRows
 {
 public:
@@ -60,6 +73,10 @@ public:
     void setPictureSource(PictureFn pictures) { m_pictures = std::move(pictures); }
     // Told each time an operation moves the grid's current cell.
     void setCurrentCellHandler(CurrentCellFn handler) { m_currentCell = std::move(handler); }
+
+    // A display of many rations begins and ends (see above).
+    void BeginDisplay();
+    void EndDisplay();
 
     // The whole block of one ration on one tab.
     void WriteRationBlock(qint16 tab, qint32 rationNumber, const clsRationSheep &ration);
@@ -97,8 +114,35 @@ public:
     static QString FeedPictureKey(const QString &filter, const QString &feedType);
 
 private:
+    // The positions of the columns a grid's rows write, found once for the
+    // grid's present keys.
+    struct GridColumns
+    {
+        QPointer<FlexGridModel> model;
+        quint64 revision = 0;
+        int tree = -1;
+        int desc = -1;
+        // Per row table: its rules' columns in writing order, then its "_" marks.
+        std::unordered_map<const ResultsRowTables::RowTable *, std::pair<std::vector<int>, std::vector<int>>> tables;
+    };
+    // What a display reads once.
+    struct Display
+    {
+        QString language;
+        QString unitFeedQty;
+        QString unitNutrientQty;
+        std::map<int, QString> titles;
+        std::vector<std::pair<std::shared_ptr<const clsNRCSheep>, std::unique_ptr<ResultsRowTables::AnimalFigures>>>
+            animals;
+    };
+
     FlexGridModel *grid(qint16 tab) const;
     QString ResGet(int id) const;
+    QString Language() const;
+    GridColumns &columns(FlexGridModel &g);
+    const std::pair<std::vector<int>, std::vector<int>> &tableColumns(FlexGridModel &g,
+                                                                      const ResultsRowTables::RowTable &table);
+    ResultsRowTables::AnimalFigures *displayFigures(const clsRationSheep &ration);
     int addRow(FlexGridModel &g, qint32 rationNumber, const QString &title);
     void notifyCurrent(qint16 tab, int row, int col) const;
     void topLine(FlexGridModel &g, int row, int width) const;
@@ -112,4 +156,6 @@ private:
     CurrentCellFn m_currentCell;
     // One stored picture per grid and key, so feed rows share it.
     std::map<std::pair<FlexGridModel *, QString>, std::pair<QPointer<FlexGridModel>, int>> m_pictureIds;
+    std::unordered_map<const FlexGridModel *, GridColumns> m_columns;
+    std::unique_ptr<Display> m_display;   // set between BeginDisplay and EndDisplay
 };

@@ -6,9 +6,78 @@
 #include "foundation/clsUnits.h"
 
 #include <array>
+#include <cstring>
 #include <map>
 
 namespace ResultsRowTables {
+
+namespace {
+
+using LevelGetter = OptDouble (clsNRCSheep::*)(qint16) const;
+
+struct LevelEntry
+{
+    const char *name;
+    LevelGetter get;
+};
+
+const std::array<LevelEntry, LevelNutrientCount> kLevelNutrients = {{
+    {"Ca", &clsNRCSheep::Ca}, {"P", &clsNRCSheep::P},   {"Mg", &clsNRCSheep::Mg},     {"K", &clsNRCSheep::K},
+    {"S", &clsNRCSheep::S},   {"Na", &clsNRCSheep::Na}, {"Co", &clsNRCSheep::Co},     {"Cu", &clsNRCSheep::Cu},
+    {"Mo", &clsNRCSheep::Mo}, {"Se", &clsNRCSheep::Se}, {"I", &clsNRCSheep::I},       {"Fe", &clsNRCSheep::Fe},
+    {"F", &clsNRCSheep::F},   {"Mn", &clsNRCSheep::Mn}, {"Zn", &clsNRCSheep::Zn},     {"VitA", &clsNRCSheep::VitA},
+    {"VitD", &clsNRCSheep::VitD}, {"VitE", &clsNRCSheep::VitE},
+}};
+
+} // namespace
+
+int LevelNutrient(const char *name)
+{
+    for (size_t i = 0; i < kLevelNutrients.size(); ++i)
+        if (std::strcmp(kLevelNutrients[i].name, name) == 0)
+            return int(i);
+    return -1;
+}
+
+template <typename Read>
+OptDouble AnimalFigures::kept(int slot, Read read)
+{
+    if (!m_known[size_t(slot)]) {
+        if (!m_resolved) {
+            m_animal = m_ration ? m_ration->Animal().get() : nullptr;
+            m_resolved = true;
+        }
+        m_values[size_t(slot)] = m_animal ? read(*m_animal) : std::nullopt;
+        m_known[size_t(slot)] = true;
+    }
+    return m_values[size_t(slot)];
+}
+
+OptDouble AnimalFigures::DMIAdj()
+{
+    return kept(0, [](const clsNRCSheep &a) { return OptDouble(a.DMIAdj()); });
+}
+OptDouble AnimalFigures::EAdj()
+{
+    return kept(1, [](const clsNRCSheep &a) { return a.EAdj(); });
+}
+OptDouble AnimalFigures::PAdj()
+{
+    return kept(2, [](const clsNRCSheep &a) { return a.PAdj(); });
+}
+OptDouble AnimalFigures::DE()
+{
+    return kept(3, [](const clsNRCSheep &a) { return a.DE(); });
+}
+
+OptDouble AnimalFigures::Level(int nutrient, qint16 level)
+{
+    if (nutrient < 0 || nutrient >= LevelNutrientCount || level < 0 || level > 3)
+        return std::nullopt;
+    const LevelGetter get = kLevelNutrients[size_t(nutrient)].get;
+    return kept(4 + nutrient * 4 + level, [get, level](const clsNRCSheep &a) { return (a.*get)(level); });
+}
+
 namespace {
 
 using Fn = std::function<Cell(const Source &)>;
@@ -34,19 +103,9 @@ OptDouble qtyTQS(const clsFeedSheep &f)
     return f.QtyTQS();
 }
 
-const clsNRCSheep *animal(const Source &s) { return s.ration->Animal().get(); }
+OptDouble dmiAdj(const Source &s) { return s.animal->DMIAdj(); }
 
-OptDouble dmiAdj(const Source &s)
-{
-    const clsNRCSheep *a = animal(s);
-    return a ? OptDouble(a->DMIAdj()) : std::nullopt;
-}
-
-OptDouble level(const Source &s, const QString &nutrient, qint16 lvl)
-{
-    const clsNRCSheep *a = animal(s);
-    return a ? a->Level(nutrient, lvl) : std::nullopt;
-}
+OptDouble level(const Source &s, int nutrient, qint16 lvl) { return s.animal->Level(nutrient, lvl); }
 
 // Kilograms of a feed's daily amount to grams or ounces.
 OptDouble kgToNutrientUnit(const Source &s, const OptDouble &kg)
@@ -261,8 +320,8 @@ RowTable energyTotal()
 RowTable energyReq()
 {
     // The table's DE is not scaled by the energy adjuster; the ME is.
-    auto de = [](const Source &s) { const clsNRCSheep *a = animal(s); return a ? a->DE() : std::nullopt; };
-    auto em = [](const Source &s) { const clsNRCSheep *a = animal(s); return a ? a->EAdj() : std::nullopt; };
+    auto de = [](const Source &s) { return s.animal->DE(); };
+    auto em = [](const Source &s) { return s.animal->EAdj(); };
     return RowTable{
         "GridAddReqEnergy",
         {
@@ -322,7 +381,7 @@ RowTable proteinTotal()
 
 RowTable proteinReq()
 {
-    auto pAdj = [](const Source &s) { const clsNRCSheep *a = animal(s); return a ? a->PAdj() : std::nullopt; };
+    auto pAdj = [](const Source &s) { return s.animal->PAdj(); };
     return RowTable{
         "GridAddReqProtein",
         {
@@ -490,6 +549,7 @@ RowTable levelRow(const LevelSpec &def)
     RowTable t{QString::fromLatin1(def.procedure), {{Unit::None, {}}, {def.unit, {}}}, def.underscores};
     for (const char *el : def.elements) {
         const QString name = QString::fromLatin1(el);
+        const int nutrient = LevelNutrient(el);
         const qint16 lvl = def.level;
         const double factor = def.intakeFactor, scale = def.scale;
         auto toUnit = def.toUnit;
@@ -498,12 +558,12 @@ RowTable levelRow(const LevelSpec &def)
             OptDouble intake = dmiAdj(s);
             if (factor != 1)
                 intake = kUnits.cvKgToGram(intake);
-            OptDouble q = quot(level(s, name, lvl), intake);
+            OptDouble q = quot(level(s, nutrient, lvl), intake);
             if (q && scale != 1)
                 q = *q * scale;
             return Value(q);
         }));
-        t.groups[1].rules.push_back(ruleQ(name, [=](const Source &s) { return Value(toUnit(s, level(s, name, lvl))); }));
+        t.groups[1].rules.push_back(ruleQ(name, [=](const Source &s) { return Value(toUnit(s, level(s, nutrient, lvl))); }));
     }
     return t;
 }
@@ -562,10 +622,11 @@ RowTable vitaminLevelRow(const LevelSpec &def)
     RowTable t{QString::fromLatin1(def.procedure), {{Unit::None, {}}, {Unit::FeedQty, {}}}, def.underscores};
     for (const char *el : def.elements) {
         const QString name = QString::fromLatin1(el);
+        const int nutrient = LevelNutrient(el);
         const qint16 lvl = def.level;
-        t.groups[0].rules.push_back(ruleQ(name, [=](const Source &s) { return Value(level(s, name, lvl)); }));
+        t.groups[0].rules.push_back(ruleQ(name, [=](const Source &s) { return Value(level(s, nutrient, lvl)); }));
         t.groups[1].rules.push_back(ruleQ(name + QStringLiteral("Feed"), [=](const Source &s) {
-            return Value(perKgToFeedUnit(s, quot(level(s, name, lvl), dmiAdj(s))));
+            return Value(perKgToFeedUnit(s, quot(level(s, nutrient, lvl), dmiAdj(s))));
         }));
     }
     return t;

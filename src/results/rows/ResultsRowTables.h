@@ -4,12 +4,15 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <array>
+#include <bitset>
 #include <functional>
 #include <vector>
 
 #include "platform/Optional.h"
 
 class clsFeedSheep;
+class clsNRCSheep;
 class clsRationSheep;
 
 // What each row of a ration block writes on each of the six results tabs, as
@@ -29,11 +32,46 @@ enum class Unit {
     NutrientQty,  // clsGlobal::UnitNutrientQty: g/mg or ounces
 };
 
+// The nutrients with requirement levels, in the order of LevelNutrient().
+inline constexpr int LevelNutrientCount = 18;
+// The index of a nutrient named as its requirement accessor ("Ca", "VitD"...); -1 for another name.
+int LevelNutrient(const char *name);
+
+// The figures of a ration's animal that the rows read, each asked of the
+// requirement record once and then kept: the adjusted intake, energy and
+// protein, the table's DE, and the levels. One object serves a row, or, in
+// a display, every row of the rations of one animal (the settings behind
+// the adjusters cannot change while a display writes its rows).
+class AnimalFigures
+{
+public:
+    explicit AnimalFigures(const clsNRCSheep *animal) : m_animal(animal), m_resolved(true) {}
+    // The ration's animal, asked of the ration only when a figure is read.
+    explicit AnimalFigures(const clsRationSheep *ration) : m_ration(ration) {}
+    OptDouble DMIAdj();
+    OptDouble EAdj();
+    OptDouble PAdj();
+    OptDouble DE();
+    OptDouble Level(int nutrient, qint16 level);
+
+private:
+    static constexpr int kSlots = 4 + LevelNutrientCount * 4;
+    template <typename Read>
+    OptDouble kept(int slot, Read read);
+
+    const clsNRCSheep *m_animal = nullptr;
+    const clsRationSheep *m_ration = nullptr;
+    bool m_resolved = false;
+    std::array<OptDouble, kSlots> m_values{};
+    std::bitset<kSlots> m_known;
+};
+
 // What a rule reads.
 struct Source
 {
     const clsFeedSheep *feed = nullptr;      // feed rows only
     const clsRationSheep *ration = nullptr;
+    AnimalFigures *animal = nullptr;         // the ration's animal
     bool us = false;                         // the group's setting is "US"
 };
 

@@ -1,0 +1,67 @@
+#include "platform/DecimalDigits.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace DecimalDigits {
+
+namespace {
+
+constexpr int kMaxPow = 400;
+
+// Powers of ten in extended precision: exact up to 10^27, within an ulp beyond.
+const std::array<long double, kMaxPow + 1> &powersOfTen()
+{
+    static const std::array<long double, kMaxPow + 1> table = [] {
+        std::array<long double, kMaxPow + 1> t{};
+        long double p = 1;
+        for (int i = 0; i <= kMaxPow; ++i) {
+            t[size_t(i)] = i <= 27 ? p : std::pow(10.0L, static_cast<long double>(i));
+            p *= 10;
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+bool Round15(double value, std::uint64_t &digits, int &exponent)
+{
+    if constexpr (std::numeric_limits<long double>::digits < 64)
+        return false;
+    if (!std::isfinite(value) || value == 0)
+        return false;
+    const long double a = std::fabs(static_cast<long double>(value));
+    int e2 = 0;
+    std::frexp(value, &e2);
+    int x = int(std::floor((e2 - 1) * 0.30102999566398119521));
+    const auto &pow10 = powersOfTen();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = 14 - x;
+        if (k > kMaxPow || -k > kMaxPow)
+            return false;
+        const long double m = k >= 0 ? a * pow10[size_t(k)] : a / pow10[size_t(-k)];
+        // The scaled value is off by a few units of the 19th digit at most:
+        // a fraction this far from one half rounds as the exact value does.
+        const long double fraction = m - std::floor(m);
+        if (std::fabs(fraction - 0.5L) < 1e-3L)
+            return false;
+        const long double n = std::floor(m + 0.5L);
+        if (n >= 1e15L) {
+            ++x;
+            continue;
+        }
+        if (n < 1e14L) {
+            --x;
+            continue;
+        }
+        digits = static_cast<std::uint64_t>(n);
+        exponent = x;
+        return true;
+    }
+    return false;
+}
+
+} // namespace DecimalDigits
