@@ -1,6 +1,7 @@
 #include "platform/DecimalDigits.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -27,11 +28,29 @@ const std::array<long double, kMaxPow + 1> &powersOfTen()
 
 } // namespace
 
-bool Round15(double value, std::uint64_t &digits, int &exponent)
+bool Round15(double value, std::uint64_t &digits, int &exponent) { return Round(value, 15, digits, exponent); }
+
+double ToDouble(bool negative, std::uint64_t digits, int exponent, int precision)
+{
+    char buf[48];
+    char *p = buf;
+    if (negative)
+        *p++ = '-';
+    const auto d = std::to_chars(p, buf + 24, digits);
+    p = d.ptr;
+    *p++ = 'e';
+    const auto e = std::to_chars(p, buf + sizeof buf, exponent - precision + 1);
+    double v = 0;
+    if (d.ec != std::errc() || e.ec != std::errc() || std::from_chars(buf, e.ptr, v).ec != std::errc())
+        return std::numeric_limits<double>::quiet_NaN();   // beyond the doubles
+    return v;
+}
+
+bool Round(double value, int precision, std::uint64_t &digits, int &exponent)
 {
     if constexpr (std::numeric_limits<long double>::digits < 64)
         return false;
-    if (!std::isfinite(value) || value == 0)
+    if (!std::isfinite(value) || value == 0 || precision < 1 || precision > 15)
         return false;
     const long double a = std::fabs(static_cast<long double>(value));
     int e2 = 0;
@@ -39,21 +58,22 @@ bool Round15(double value, std::uint64_t &digits, int &exponent)
     int x = int(std::floor((e2 - 1) * 0.30102999566398119521));
     const auto &pow10 = powersOfTen();
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int k = 14 - x;
+        const int k = precision - 1 - x;
         if (k > kMaxPow || -k > kMaxPow)
             return false;
         const long double m = k >= 0 ? a * pow10[size_t(k)] : a / pow10[size_t(-k)];
-        // The scaled value is off by a few units of the 19th digit at most:
-        // a fraction this far from one half rounds as the exact value does.
+        // The scaled value is off by a few units of the 19th significant
+        // digit at most: a fraction this far from one half rounds as the
+        // exact value does.
         const long double fraction = m - std::floor(m);
         if (std::fabs(fraction - 0.5L) < 1e-3L)
             return false;
         const long double n = std::floor(m + 0.5L);
-        if (n >= 1e15L) {
+        if (n >= pow10[size_t(precision)]) {
             ++x;
             continue;
         }
-        if (n < 1e14L) {
+        if (n < pow10[size_t(precision - 1)]) {
             --x;
             continue;
         }

@@ -13,5 +13,11 @@ namespace DecimalDigits {
 // arithmetic can round it: the caller then takes an exact formatter, which
 // also settles how a true half is rounded.
 bool Round15(double value, std::uint64_t &digits, int &exponent);
+// The same with 1 to 15 significant digits.
+bool Round(double value, int precision, std::uint64_t &digits, int &exponent);
+
+// The double nearest to digits x 10^(exponent - precision + 1), as reading
+// that decimal text would give it; NaN when it lies beyond the doubles.
+double ToDouble(bool negative, std::uint64_t digits, int exponent, int precision);
 
 } // namespace DecimalDigits

@@ -761,8 +761,7 @@ static void forRange(FlexGridModel *m, int r1, int c1, int r2, int c2, F &&f)
     r2 = std::min(r2, m->rows() - 1);
     c2 = std::min(c2, m->cols() - 1);
     for (int r = r1; r <= r2; ++r)
-        for (int c = c1; c <= c2; ++c)
-            m->editCellStyle(r, c, f);
+        m->editRowStyle(r, c1, c2, f);
 }
 
 void FlexGrid::setRangeBold(int r1, int c1, int r2, int c2, bool bold)

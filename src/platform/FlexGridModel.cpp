@@ -9,109 +9,15 @@
 #include <cmath>
 #include <cstring>
 
-// Cell texts are stored in the row's buffer either as UTF-8 or, for the
-// number texts that fill most cells, packed two characters per byte.
-namespace {
-
-constexpr uint32_t kPacked = 0x80000000u;
-// A number cell: the double's eight bytes in the buffer.
-constexpr uint32_t kNumber = 0x40000000u;
-constexpr char kNibbleChars[] = "0123456789.,-Ee+";
-
-struct NibbleTable
-{
-    int8_t v[128];
-    constexpr NibbleTable() : v()
-    {
-        for (int i = 0; i < 128; ++i)
-            v[i] = -1;
-        for (int i = 0; i < 16; ++i)
-            v[int(kNibbleChars[i])] = int8_t(i);
-    }
-};
-constexpr NibbleTable kNibbles;
-
-// Appends the text to buf; returns the length field (characters | kPacked, or UTF-8 bytes).
-uint32_t appendCellText(std::string &buf, const QString &t)
-{
-    const qsizetype n = t.size();
-    const char16_t *u = reinterpret_cast<const char16_t *>(t.constData());
-    const size_t start = buf.size();
-    if (n <= 0xFFFF) {
-        // Packed: stop at the first character outside the number alphabet.
-        buf.resize(start + size_t((n + 1) / 2));
-        char *out = buf.data() + start;
-        qsizetype i = 0;
-        for (; i < n; i += 2) {
-            const char16_t a = u[i];
-            const char16_t b = i + 1 < n ? u[i + 1] : u'0';
-            if (a >= 128 || b >= 128)
-                break;
-            const int hi = kNibbles.v[a];
-            const int lo = kNibbles.v[b];
-            if ((hi | lo) < 0)
-                break;
-            out[i / 2] = char((hi << 4) | lo);
-        }
-        if (i >= n)
-            return uint32_t(n) | kPacked;
-        buf.resize(start);
-    }
-    bool ascii = true;
-    for (qsizetype i = 0; i < n && ascii; ++i)
-        ascii = u[i] < 0x80;
-    if (ascii) {
-        buf.resize(start + size_t(n));
-        char *out = buf.data() + start;
-        for (qsizetype i = 0; i < n; ++i)
-            out[i] = char(u[i]);
-        return uint32_t(n);
-    }
-    const QByteArray utf8 = t.toUtf8();
-    buf.append(utf8.constData(), size_t(utf8.size()));
-    return uint32_t(utf8.size());
-}
-
-uint32_t storedBytes(uint32_t len)
-{
-    if (len & kNumber)
-        return sizeof(double);
-    return (len & kPacked) ? ((len & ~kPacked) + 1) / 2 : len;
-}
-
-double readCellNumber(const std::string &buf, uint32_t off)
-{
-    double v = 0;
-    std::memcpy(&v, buf.data() + off, sizeof v);
-    return v;
-}
-
-QString readCellText(const std::string &buf, uint32_t off, uint32_t len)
-{
-    if (len & kNumber)
-        return VbFormat::Str15(readCellNumber(buf, off));
-    if (!(len & kPacked))
-        return QString::fromUtf8(buf.data() + off, qsizetype(len));
-    const uint32_t n = len & ~kPacked;
-    QString s(qsizetype(n), Qt::Uninitialized);
-    QChar *out = s.data();
-    for (uint32_t i = 0; i < n; ++i) {
-        const unsigned char b = static_cast<unsigned char>(buf[off + i / 2]);
-        out[i] = QLatin1Char(kNibbleChars[(i % 2) ? (b & 0x0F) : (b >> 4)]);
-    }
-    return s;
-}
-
-} // namespace
 
 bool FlexCellStyle::operator==(const FlexCellStyle &o) const
 {
-    return bold == o.bold && fontSize == o.fontSize && foreColor == o.foreColor
-        && backColor == o.backColor && alignment == o.alignment && pictureId == o.pictureId
-        && pictureAlignment == o.pictureAlignment && borderTopColor == o.borderTopColor
-        && borderTopWidth == o.borderTopWidth && borderBottomColor == o.borderBottomColor
-        && borderBottomWidth == o.borderBottomWidth && borderRightColor == o.borderRightColor
-        && borderRightWidth == o.borderRightWidth;
+    // The plain fields first: they tell most styles apart without a colour.
+    return bold == o.bold && fontSize == o.fontSize && pictureId == o.pictureId && alignment == o.alignment
+        && pictureAlignment == o.pictureAlignment && borderTopWidth == o.borderTopWidth
+        && borderBottomWidth == o.borderBottomWidth && borderRightWidth == o.borderRightWidth
+        && foreColor == o.foreColor && backColor == o.backColor && borderTopColor == o.borderTopColor
+        && borderBottomColor == o.borderBottomColor && borderRightColor == o.borderRightColor;
 }
 
 FlexGridModel::FlexGridModel(QObject *parent) : QAbstractTableModel(parent)
@@ -233,19 +139,19 @@ void FlexGridModel::setRows(int n)
         return;
     if (m_redraw && n > rows()) {
         beginInsertRows({}, rows(), n - 1);
-        m_rows.resize(size_t(n));
+        m_store.resize(n);
         endInsertRows();
         emit shapeChanged();
         return;
     }
     if (m_redraw && n < rows()) {
         beginRemoveRows({}, n, rows() - 1);
-        m_rows.resize(size_t(n));
+        m_store.resize(n);
         endRemoveRows();
         emit shapeChanged();
         return;
     }
-    m_rows.resize(size_t(n));
+    m_store.resize(n);
     m_dirtyWhileOff = true;
 }
 
@@ -267,15 +173,8 @@ void FlexGridModel::setCols(int n)
     while (cols() > n) {
         // The dropped column's cells go with it; its id may serve a new column.
         const int id = m_cols.back().id;
-        for (Row &r : m_rows) {
-            if (size_t(id) < r.cells.size()) {
-                r.garbage += storedBytes(r.cells[size_t(id)].len);
-                r.cells[size_t(id)] = CellRef();
-            }
-            r.styles.erase(std::remove_if(r.styles.begin(), r.styles.end(),
-                                          [id](const StyledCell &s) { return s.colId == id; }),
-                           r.styles.end());
-        }
+        m_store.clearColumn(id);
+        m_store.clearColumnStyles(id);
         m_freeIds.push_back(id);
         m_cols.pop_back();
         m_keyIndex.clear();
@@ -284,6 +183,7 @@ void FlexGridModel::setCols(int n)
     while (cols() < n) {
         FlexColumnInfo ci;
         ci.id = newColumnId();
+        m_store.setColumnIds(m_nextId);
         m_cols.push_back(ci);
         m_keyIndex.clear();
         ++m_keyRevision;
@@ -306,18 +206,9 @@ void FlexGridModel::setFixedCols(int n)
 int FlexGridModel::addRow()
 {
     const int r = rows();
-    // Rows are mostly filled one after the other: the row before is done, so
-    // its buffer gives back what it reserved beyond its texts.
-    if (r > 0) {
-        Row &prev = m_rows.back();
-        if (prev.garbage)
-            compactRow(prev);
-        if (prev.buf.capacity() > prev.buf.size() + prev.buf.size() / 4 + 64)
-            prev.buf.shrink_to_fit();
-    }
     if (m_redraw)
         beginInsertRows({}, r, r);
-    m_rows.emplace_back();
+    m_store.append();
     if (m_redraw) {
         endInsertRows();
         emit shapeChanged();
@@ -332,7 +223,7 @@ void FlexGridModel::insertRowAt(int row)
     row = std::clamp(row, 0, rows());
     if (m_redraw)
         beginInsertRows({}, row, row);
-    m_rows.insert(m_rows.begin() + row, Row());
+    m_store.insert(row);
     if (m_redraw) {
         endInsertRows();
         emit shapeChanged();
@@ -347,7 +238,7 @@ void FlexGridModel::removeRowAt(int row)
         return;
     if (m_redraw)
         beginRemoveRows({}, row, row);
-    m_rows.erase(m_rows.begin() + row);
+    m_store.erase(row);
     if (m_redraw) {
         endRemoveRows();
         emit shapeChanged();
@@ -378,55 +269,14 @@ QString FlexGridModel::text(int row, int col) const
 {
     if (!inRange(row, col))
         return {};
-    const Row &r = rowAt(row);
-    const size_t id = size_t(colId(col));
-    if (id >= r.cells.size() || r.cells[id].len == 0)
-        return {};
-    return readCellText(r.buf, r.cells[id].off, r.cells[id].len);
-}
-
-void FlexGridModel::compactRow(Row &r)
-{
-    std::string fresh;
-    fresh.reserve(r.buf.size() - r.garbage);
-    for (CellRef &c : r.cells) {
-        if (c.len == 0)
-            continue;
-        const uint32_t off = uint32_t(fresh.size());
-        fresh.append(r.buf, c.off, storedBytes(c.len));
-        c.off = off;
-    }
-    r.buf = std::move(fresh);
-    r.garbage = 0;
+    return m_store.text(row, colId(col));
 }
 
 void FlexGridModel::setText(int row, int col, const QString &t)
 {
     if (!inRange(row, col))
         return;
-    Row &r = rowAt(row);
-    const size_t id = size_t(colId(col));
-    if (id >= r.cells.size()) {
-        if (t.isEmpty())
-            return;
-        r.cells.resize(std::max(size_t(m_nextId), id + 1));
-    }
-    CellRef &c = r.cells[id];
-    if (c.len != 0)
-        r.garbage += storedBytes(c.len);
-    if (t.isEmpty()) {
-        c = CellRef();
-    } else {
-        if (r.buf.capacity() == 0)
-            r.buf.reserve(m_bufHint);
-        c.off = uint32_t(r.buf.size());
-        c.len = appendCellText(r.buf, t);
-        // The size of a filled row guides the first reservation of the next one.
-        if (r.buf.size() > m_bufHint && r.buf.size() <= 4096)
-            m_bufHint = r.buf.size();
-    }
-    if (r.garbage > 256 && r.garbage * 2 > r.buf.size())
-        compactRow(r);
+    m_store.setText(row, colId(col), t);
     cellChanged(row, col);
 }
 
@@ -439,34 +289,13 @@ void FlexGridModel::setNumber(int row, int col, double value)
     if (!inRange(row, col))
         return;
     // Either zero reads "0", which reads back as +0.
-    if (value == 0)
-        value = 0.0;
-    Row &r = rowAt(row);
-    const size_t id = size_t(colId(col));
-    if (id >= r.cells.size())
-        r.cells.resize(std::max(size_t(m_nextId), id + 1));
-    CellRef &c = r.cells[id];
-    if (c.len != 0)
-        r.garbage += storedBytes(c.len);
-    if (r.buf.capacity() == 0)
-        r.buf.reserve(m_bufHint);
-    c.off = uint32_t(r.buf.size());
-    c.len = kNumber | sizeof value;
-    r.buf.append(reinterpret_cast<const char *>(&value), sizeof value);
-    if (r.buf.size() > m_bufHint && r.buf.size() <= 4096)
-        m_bufHint = r.buf.size();
-    if (r.garbage > 256 && r.garbage * 2 > r.buf.size())
-        compactRow(r);
+    m_store.setNumber(row, colId(col), value == 0 ? 0.0 : value);
     cellChanged(row, col);
 }
 
 bool FlexGridModel::isEmpty(int row, int col) const
 {
-    if (!inRange(row, col))
-        return true;
-    const Row &r = rowAt(row);
-    const size_t id = size_t(colId(col));
-    return id >= r.cells.size() || r.cells[id].len == 0;
+    return !inRange(row, col) || m_store.isEmpty(row, colId(col));
 }
 
 void FlexGridModel::cellChanged(int row, int col)
@@ -481,22 +310,20 @@ void FlexGridModel::cellChanged(int row, int col)
 
 QString FlexGridModel::displayText(int row, int col) const
 {
-    if (row >= m_fixedRows && inRange(row, col) && !m_cols[size_t(col)].format.isEmpty()) {
-        const Row &r = rowAt(row);
-        const size_t id = size_t(colId(col));
-        // A number is formatted as its text would read back, without the text.
-        if (id < r.cells.size() && (r.cells[id].len & kNumber)) {
-            const double x = readCellNumber(r.buf, r.cells[id].off);
-            if (const auto v = VbFormat::Str15Value(x))
-                return formatNumber(*v, m_cols[size_t(col)].format);
-            return VbFormat::Str15(x);
+    if (!inRange(row, col))
+        return {};
+    const int id = colId(col);
+    const QString &f = m_cols[size_t(col)].format;
+    if (row >= m_fixedRows && !f.isEmpty()) {
+        // A number is formatted as its text reads back, without making the text.
+        if (const auto x = m_store.number(row, id)) {
+            if (const auto v = VbFormat::Str15Value(*x))
+                return formatNumber(*v, f);
+            return VbFormat::Str15(*x);
         }
     }
-    const QString t = text(row, col);
-    if (t.isEmpty() || row < m_fixedRows)
-        return t;
-    const QString &f = m_cols[size_t(col)].format;
-    if (f.isEmpty())
+    const QString t = m_store.text(row, id);
+    if (t.isEmpty() || row < m_fixedRows || f.isEmpty())
         return t;
     const auto v = parseNumber(t);
     return v ? formatNumber(*v, f) : t;
@@ -506,14 +333,12 @@ std::optional<double> FlexGridModel::value(int row, int col) const
 {
     if (!inRange(row, col))
         return std::nullopt;
-    const Row &r = rowAt(row);
-    const size_t id = size_t(colId(col));
-    if (id >= r.cells.size() || r.cells[id].len == 0)
+    const int id = colId(col);
+    if (m_store.isEmpty(row, id))
         return std::nullopt;
-    const CellRef &c = r.cells[id];
-    if (c.len & kNumber)
-        return VbFormat::Str15Value(readCellNumber(r.buf, c.off));
-    return parseNumber(readCellText(r.buf, c.off, c.len));
+    if (const auto x = m_store.number(row, id))
+        return VbFormat::Str15Value(*x);
+    return parseNumber(m_store.storedText(row, id));
 }
 
 std::optional<double> FlexGridModel::parseNumber(const QString &text)
@@ -537,28 +362,13 @@ void FlexGridModel::clearRange(int row1, int col1, int row2, int col2, bool clea
     col1 = std::max(col1, 0);
     row2 = std::min(row2, rows() - 1);
     col2 = std::min(col2, cols() - 1);
-    const bool wasOn = m_redraw;
-    m_redraw = false;
-    for (int r = row1; r <= row2; ++r) {
-        Row &rw = rowAt(r);
+    for (int r = row1; r <= row2; ++r)
         for (int c = col1; c <= col2; ++c) {
-            const size_t id = size_t(colId(c));
-            if (clearText && id < rw.cells.size() && rw.cells[id].len) {
-                rw.garbage += storedBytes(rw.cells[id].len);
-                rw.cells[id] = CellRef();
-            }
-            if (clearStyles) {
-                rw.styles.erase(std::remove_if(rw.styles.begin(), rw.styles.end(),
-                                               [id](const StyledCell &s) { return s.colId == id; }),
-                                rw.styles.end());
-            }
+            if (clearText)
+                m_store.clear(r, colId(c));
+            if (clearStyles)
+                m_store.setStyle(r, colId(c), 0);
         }
-        if (rw.garbage == rw.buf.size()) {
-            rw.buf.clear();
-            rw.garbage = 0;
-        }
-    }
-    m_redraw = wasOn;
     if (m_redraw && row1 <= row2 && col1 <= col2)
         emit dataChanged(index(row1, col1), index(row2, col2));
     else
@@ -686,25 +496,25 @@ void FlexGridModel::setColEditable(int col, bool editable)
 
 QString FlexGridModel::rowData(int row) const
 {
-    return row >= 0 && row < rows() ? rowAt(row).rowData : QString();
+    return row >= 0 && row < rows() ? m_store.rowData(row) : QString();
 }
 
 void FlexGridModel::setRowData(int row, const QString &data)
 {
     if (row >= 0 && row < rows())
-        rowAt(row).rowData = data;
+        m_store.setRowData(row, data);
 }
 
 int FlexGridModel::rowHeightTwips(int row) const
 {
-    return row >= 0 && row < rows() ? rowAt(row).heightTwips : 0;
+    return row >= 0 && row < rows() ? m_store.heightTwips(row) : 0;
 }
 
 void FlexGridModel::setRowHeightTwips(int row, int twips)
 {
     if (row < 0 || row >= rows())
         return;
-    rowAt(row).heightTwips = uint16_t(std::clamp(twips, 0, 65535));
+    m_store.setHeightTwips(row, uint16_t(std::clamp(twips, 0, 65535)));
     if (m_redraw)
         emit shapeChanged();
     else
@@ -713,14 +523,14 @@ void FlexGridModel::setRowHeightTwips(int row, int twips)
 
 bool FlexGridModel::rowHidden(int row) const
 {
-    return row >= 0 && row < rows() && rowAt(row).hidden;
+    return row >= 0 && row < rows() && m_store.flag(row, FlexRowStore::Hidden);
 }
 
 void FlexGridModel::setRowHidden(int row, bool hidden)
 {
-    if (row < 0 || row >= rows() || rowAt(row).hidden == hidden)
+    if (row < 0 || row >= rows() || m_store.flag(row, FlexRowStore::Hidden) == hidden)
         return;
-    rowAt(row).hidden = hidden;
+    m_store.setFlag(row, FlexRowStore::Hidden, hidden);
     if (m_redraw)
         emit outlineChanged(row);
     else
@@ -729,46 +539,47 @@ void FlexGridModel::setRowHidden(int row, bool hidden)
 
 bool FlexGridModel::mergeRow(int row) const
 {
-    return m_mergeMode != 0 && row >= 0 && row < rows() && rowAt(row).merge;
+    return m_mergeMode != 0 && row >= 0 && row < rows() && m_store.flag(row, FlexRowStore::Merge);
 }
 
 void FlexGridModel::setMergeRow(int row, bool merge)
 {
     if (row >= 0 && row < rows())
-        rowAt(row).merge = merge;
+        m_store.setFlag(row, FlexRowStore::Merge, merge);
 }
 
 bool FlexGridModel::isNode(int row) const
 {
-    return row >= 0 && row < rows() && rowAt(row).node;
+    return row >= 0 && row < rows() && m_store.flag(row, FlexRowStore::Node);
 }
 
 void FlexGridModel::setNode(int row, bool node, int level)
 {
     if (row < 0 || row >= rows())
         return;
-    rowAt(row).node = node;
+    m_store.setFlag(row, FlexRowStore::Node, node);
     m_anyNode = m_anyNode || node;
-    rowAt(row).level = uint8_t(std::clamp(level, 0, 255));
+    m_store.setLevel(row, uint8_t(std::clamp(level, 0, 255)));
     if (!node)
-        rowAt(row).collapsed = false;
+        m_store.setFlag(row, FlexRowStore::Collapsed, false);
 }
 
 int FlexGridModel::outlineLevel(int row) const
 {
-    return row >= 0 && row < rows() ? rowAt(row).level : 0;
+    return row >= 0 && row < rows() ? m_store.level(row) : 0;
 }
 
 bool FlexGridModel::isCollapsed(int row) const
 {
-    return row >= 0 && row < rows() && rowAt(row).node && rowAt(row).collapsed;
+    return row >= 0 && row < rows() && m_store.flag(row, FlexRowStore::Node)
+        && m_store.flag(row, FlexRowStore::Collapsed);
 }
 
 bool FlexGridModel::setCollapsed(int row, bool collapsed)
 {
-    if (!isNode(row) || rowAt(row).collapsed == collapsed)
+    if (!isNode(row) || m_store.flag(row, FlexRowStore::Collapsed) == collapsed)
         return false;
-    rowAt(row).collapsed = collapsed;
+    m_store.setFlag(row, FlexRowStore::Collapsed, collapsed);
     if (m_redraw)
         emit outlineChanged(row);
     else
@@ -781,14 +592,13 @@ bool FlexGridModel::rowFolded(int row) const
     if (row < 0 || row >= rows())
         return false;
     // Walk up through the nodes that hold the row; any collapsed one folds it.
-    int level = rowAt(row).node ? rowAt(row).level : 256;
+    int level = m_store.flag(row, FlexRowStore::Node) ? m_store.level(row) : 256;
     for (int r = row - 1; r >= 0 && level > 0; --r) {
-        const Row &p = rowAt(r);
-        if (!p.node || p.level >= level)
+        if (!m_store.flag(r, FlexRowStore::Node) || m_store.level(r) >= level)
             continue;
-        if (p.collapsed)
+        if (m_store.flag(r, FlexRowStore::Collapsed))
             return true;
-        level = p.level;
+        level = m_store.level(r);
     }
     return false;
 }
@@ -813,31 +623,14 @@ FlexCellStyle FlexGridModel::cellStyle(int row, int col) const
 {
     if (!inRange(row, col))
         return {};
-    const Row &r = rowAt(row);
-    const uint16_t id = uint16_t(colId(col));
-    for (const StyledCell &s : r.styles)
-        if (s.colId == id)
-            return m_styleTable[s.styleIdx];
-    return {};
+    return m_styleTable[m_store.style(row, colId(col))];
 }
 
 void FlexGridModel::setCellStyle(int row, int col, const FlexCellStyle &style)
 {
     if (!inRange(row, col))
         return;
-    Row &r = rowAt(row);
-    const uint16_t id = uint16_t(colId(col));
-    const uint16_t idx = style.isPlain() ? 0 : styleIndex(style);
-    auto it = std::find_if(r.styles.begin(), r.styles.end(),
-                           [id](const StyledCell &s) { return s.colId == id; });
-    if (it != r.styles.end()) {
-        if (idx == 0)
-            r.styles.erase(it);
-        else
-            it->styleIdx = idx;
-    } else if (idx != 0) {
-        r.styles.push_back({id, idx});
-    }
+    m_store.setStyle(row, colId(col), style.isPlain() ? 0 : styleIndex(style));
     cellChanged(row, col);
 }
 
@@ -873,12 +666,5 @@ void FlexGridModel::setRedraw(bool on)
 
 qint64 FlexGridModel::approximateBytes() const
 {
-    qint64 n = qint64(m_rows.capacity() * sizeof(Row));
-    for (const Row &r : m_rows) {
-        n += qint64(r.cells.capacity() * sizeof(CellRef));
-        n += qint64(r.buf.capacity());
-        n += qint64(r.styles.capacity() * sizeof(StyledCell));
-        n += r.rowData.capacity() * 2;
-    }
-    return n;
+    return m_store.approximateBytes();
 }

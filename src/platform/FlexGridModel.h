@@ -7,9 +7,12 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <vector>
+
+#include "platform/FlexRowStore.h"
 
 // Look of one cell beyond its text. Cells share styles through a small table,
 // so a grid of millions of cells keeps one 16-bit index per styled cell.
@@ -46,10 +49,11 @@ struct FlexColumnInfo
     bool editable = true;
 };
 
-// The data behind a FlexGrid: text cells kept compactly per row (UTF-8 in a
-// per-row buffer), sparse per-cell styles, row data, outline nodes. Column
-// positions map to stable column ids, so moving or dropping a column never
-// touches the rows. Positions and rows count from 0 and include the fixed ones.
+// The data behind a FlexGrid: cells, per-cell styles, row data and outline
+// nodes, kept compactly by FlexRowStore (numbers as numbers, short texts in
+// the cell, equal complete rows sharing their storage). Column positions map
+// to stable column ids, so moving or dropping a column never touches the
+// rows. Positions and rows count from 0 and include the fixed ones.
 class FlexGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -74,7 +78,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // --- shape ---
-    int rows() const { return int(m_rows.size()); }
+    int rows() const { return m_store.count(); }
     void setRows(int n);
     int cols() const { return int(m_cols.size()); }
     void setCols(int n);
@@ -156,6 +160,37 @@ public:
         edit(s);
         setCellStyle(row, col, s);
     }
+    // The same over the cells of one row from col1 to col2; cells that share
+    // a look are worked out once.
+    template <typename F> void editRowStyle(int row, int col1, int col2, F &&edit)
+    {
+        if (row < 0 || row >= rows())
+            return;
+        col1 = std::max(col1, 0);
+        col2 = std::min(col2, cols() - 1);
+        uint16_t from[8], to[8];
+        int known = 0;
+        for (int c = col1; c <= col2; ++c) {
+            const int id = colId(c);
+            const uint16_t old = m_store.style(row, id);
+            int k = 0;
+            while (k < known && from[k] != old)
+                ++k;
+            if (k == known) {
+                FlexCellStyle s = m_styleTable[old];
+                edit(s);
+                const uint16_t idx = s.isPlain() ? 0 : styleIndex(s);
+                if (known < 8) {
+                    from[known] = old;
+                    to[known++] = idx;
+                }
+                m_store.setStyle(row, id, idx);
+            } else {
+                m_store.setStyle(row, id, to[k]);
+            }
+            cellChanged(row, c);
+        }
+    }
     int addPicture(const QPixmap &pixmap);     // returns its id for FlexCellStyle::pictureId
     QPixmap picture(int id) const;
 
@@ -177,39 +212,14 @@ signals:
     void redrawChanged(bool on);
 
 private:
-    struct CellRef {
-        uint32_t off = 0;
-        uint32_t len = 0;         // 0 = empty cell; see the packing in the .cpp
-    };
-    struct StyledCell {
-        uint16_t colId;
-        uint16_t styleIdx;
-    };
-    struct Row {
-        std::vector<CellRef> cells;       // indexed by column id
-        std::string buf;                  // UTF-8 texts of the cells
-        uint32_t garbage = 0;             // bytes of overwritten texts in buf
-        std::vector<StyledCell> styles;   // sparse, unsorted
-        QString rowData;
-        uint16_t heightTwips = 0;
-        uint8_t level = 0;
-        bool node = false;
-        bool collapsed = false;
-        bool hidden = false;
-        bool merge = false;
-    };
-
-    Row &rowAt(int row) { return m_rows[size_t(row)]; }
-    const Row &rowAt(int row) const { return m_rows[size_t(row)]; }
     int colId(int col) const { return m_cols[size_t(col)].id; }
     int newColumnId();
-    void compactRow(Row &r);
     uint16_t styleIndex(const FlexCellStyle &s);
     void cellChanged(int row, int col);
     void rowsShapeChanged();
     bool inRange(int row, int col) const { return row >= 0 && col >= 0 && row < rows() && col < cols(); }
 
-    std::vector<Row> m_rows;
+    FlexRowStore m_store;
     std::vector<FlexColumnInfo> m_cols;
     std::vector<int> m_freeIds;
     int m_nextId = 0;
@@ -219,7 +229,6 @@ private:
     std::vector<QPixmap> m_pictures;
     bool m_redraw = true;
     bool m_dirtyWhileOff = false;
-    size_t m_bufHint = 32;
     int m_mergeMode = 0;
     bool m_anyNode = false;
     size_t m_lastStyle = 0;

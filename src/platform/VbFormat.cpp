@@ -321,21 +321,25 @@ std::optional<double> Str15Value(double value)
         return 0.0;
     std::uint64_t digits = 0;
     int exponent = 0;
+    // The fifteen digits with their exponent, read back exactly.
     if (DecimalDigits::Round15(value, digits, exponent)) {
-        // The fifteen digits with their exponent, read back exactly.
-        char buf[48];
-        char *p = buf;
-        if (value < 0)
-            *p++ = '-';
-        const auto d = std::to_chars(p, buf + 24, digits);
-        p = d.ptr;
-        *p++ = 'e';
-        const auto e = std::to_chars(p, buf + sizeof buf, exponent - 14);
-        double v = 0;
-        if (d.ec == std::errc() && e.ec == std::errc() && std::from_chars(buf, e.ptr, v).ec == std::errc())
+        const double v = DecimalDigits::ToDouble(value < 0, digits, exponent, 15);
+        if (std::isfinite(v))
             return v;
     }
     return TryParse(Str15(value));
+}
+
+double RoundSignificant(double value, int digits)
+{
+    std::uint64_t n = 0;
+    int exponent = 0;
+    if (value != 0 && DecimalDigits::Round(value, digits, n, exponent)) {
+        const double v = DecimalDigits::ToDouble(value < 0, n, exponent, digits);
+        if (std::isfinite(v))
+            return v;
+    }
+    return QString::number(value, 'g', digits).toDouble();
 }
 
 QString Str15(double value, const QLocale &locale)

@@ -35,6 +35,9 @@ QString NeutralText(double value);
 // when that text is no number TryParse takes (an infinity, or a rounding
 // beyond the largest double).
 std::optional<double> Str15Value(double value);
+// The value rounded to 1 to 15 significant digits as its general text with
+// that precision reads back (QString::number(value, 'g', digits).toDouble()).
+double RoundSignificant(double value, int digits);
 
 // Reads a number written with '.' or ',' as decimal separator (either, so text
 // stored under any locale reads back), optional sign, spaces trimmed; also

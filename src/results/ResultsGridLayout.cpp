@@ -110,26 +110,57 @@ int ResultsGridLayout::HeadingWidth(const FlexGrid &g, int col)
     return std::max(nameWidth, unitWidth) + 2 * CellMargin;
 }
 
-void ResultsGridLayout::FitFeedNames(FlexGrid &g, int maxPixels)
+int ResultsGridLayout::TextWidths::width(const QFont &base, bool bold, int pointSize, const QString &text)
+{
+    Variant *v = nullptr;
+    for (const auto &candidate : m_variants)
+        if (candidate->bold == bold && candidate->pointSize == pointSize && candidate->font == base) {
+            v = candidate.get();
+            break;
+        }
+    if (!v) {
+        QFont f = base;
+        f.setBold(bold);
+        if (pointSize > 0)
+            f.setPointSize(pointSize);
+        m_variants.push_back(std::make_unique<Variant>(Variant{base, bold, pointSize, QFontMetrics(f), {}}));
+        v = m_variants.back().get();
+    }
+    const auto it = v->widths.constFind(text);
+    if (it != v->widths.cend())
+        return *it;
+    const int w = v->metrics.horizontalAdvance(text);
+    v->widths.insert(text, w);
+    return w;
+}
+
+void ResultsGridLayout::FitFeedNames(FlexGrid &g, int maxPixels, TextWidths *widths)
 {
     const int desc = g.ColIndex(QStringLiteral("Desc"));
     if (desc < 0)
         return;
+    TextWidths own;
+    TextWidths &measure = widths ? *widths : own;
     const FlexGridModel *m = g.gridModel();
+    const QFont font = g.font();
+    const int shown = FlexGrid::twipsToPixels(g.ColWidth(desc));
+    const int cap = std::max(shown, maxPixels);
+    QHash<int, int> pictureWidths;
     int widest = 0;
-    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+    // Once a text reaches the cap the column's width is settled.
+    for (int r = g.FixedRows(); r < g.Rows() && widest < cap; ++r) {
         const FlexCellStyle st = m->cellStyle(r, desc);
-        QFont f = g.font();
-        f.setBold(st.bold);
-        if (st.fontSize > 0)
-            f.setPointSize(st.fontSize);
-        int w = QFontMetrics(f).horizontalAdvance(m->displayText(r, desc)) + 2 * CellMargin;
-        if (st.pictureId >= 0)
-            w += m->picture(st.pictureId).deviceIndependentSize().toSize().width() + 3;
+        int w = measure.width(font, st.bold, st.fontSize, m->displayText(r, desc)) + 2 * CellMargin;
+        if (st.pictureId >= 0) {
+            auto it = pictureWidths.constFind(st.pictureId);
+            if (it == pictureWidths.cend())
+                it = pictureWidths.insert(st.pictureId,
+                                          m->picture(st.pictureId).deviceIndependentSize().toSize().width());
+            w += *it + 3;
+        }
         widest = std::max(widest, w);
     }
-    const int shown = FlexGrid::twipsToPixels(g.ColWidth(desc));
-    const int wanted = std::min(widest, std::max(shown, maxPixels));
+    const int wanted = std::min(widest, cap);
     if (wanted > shown)
         g.setColWidth(desc, FlexGrid::pixelsToTwips(wanted));
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "results/ResultsColumnCatalog.h"
 #include "results/clsGlobalResults.h"
@@ -43,9 +48,28 @@ public:
     // columns, outline, user-movable data columns, alignments.
     void InitGridResults(int iIndex);
 
+    // Widths of texts in the grids' fonts, measured once for all the grids
+    // of a display (the six grids repeat each other's titles and names).
+    class TextWidths
+    {
+    public:
+        int width(const QFont &base, bool bold, int pointSize, const QString &text);
+
+    private:
+        struct Variant
+        {
+            QFont font;
+            bool bold;
+            int pointSize;
+            QFontMetrics metrics;
+            QHash<QString, int> widths;
+        };
+        std::vector<std::unique_ptr<Variant>> m_variants;
+    };
+
     // After the rows are written: the feed column grows until its longest
     // text shows whole, to at most maxPixels; it never narrows.
-    static void FitFeedNames(FlexGrid &g, int maxPixels);
+    static void FitFeedNames(FlexGrid &g, int maxPixels, TextWidths *widths = nullptr);
     // Pixels a column needs to show both its headings whole.
     static int HeadingWidth(const FlexGrid &g, int col);
     // Inner margin of a cell, each side, pixels.

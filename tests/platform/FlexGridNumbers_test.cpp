@@ -46,6 +46,26 @@ TEST(FlexGridNumbers, ReadBackAsTheirFifteenDigitText)
     }
 }
 
+// Rounding to a number of significant digits as the general text reads back,
+// ties between two roundings included (1.1015625 is a float, halfway at 7 digits).
+TEST(FlexGridNumbers, RoundingToSignificantDigitsAsTheTextReadsBack)
+{
+    std::vector<double> values = samples();
+    for (float f : {1.1015625f, -1.1015625f, 0.0009765625f, 2.5f, 1e-30f, 3.4e38f, 0.1f, 123456.5f, 8388608.5f})
+        values.push_back(double(f));
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> diff(-300, 300);
+    for (int i = 0; i < 50000; ++i)
+        values.push_back(double(diff(rng)));
+    for (double x : values)
+        for (int digits : {7, 15}) {
+            const double expected = QString::number(x, 'g', digits).toDouble();
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(VbFormat::RoundSignificant(x, digits)),
+                      std::bit_cast<std::uint64_t>(expected))
+                << digits << " " << QString::number(x, 'g', 17).toStdString();
+        }
+}
+
 TEST(FlexGridNumbers, CellsShowAndParseAsTheirText)
 {
     const std::vector<double> values = samples();

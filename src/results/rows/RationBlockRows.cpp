@@ -11,6 +11,7 @@
 #include "platform/FlexGridModel.h"
 #include "platform/VbFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -77,6 +78,24 @@ void RationBlockRows::BeginDisplay()
 }
 
 void RationBlockRows::EndDisplay() { m_display.reset(); }
+
+RationBlockRows::FeedRowInfo RationBlockRows::feedRowInfo(const clsFeedSheep &feed)
+{
+    FeedRowInfo info;
+    info.feedType = feed.FeedType();
+    info.filter = feed.Filter();
+    info.rowData = QString::number(feed.FeedID()) + QLatin1Char('|') + info.feedType + QLatin1Char('|') + info.filter;
+    info.pictureKey = FeedPictureKey(info.filter, info.feedType);
+    return info;
+}
+
+RationBlockRows::FeedRowInfo *RationBlockRows::displayFeedInfo(const clsFeedSheep &feed)
+{
+    FeedRowInfo &info = m_display->feeds[feed.FeedID()];
+    if (info.rowData.isEmpty() || info.feedType != feed.FeedType() || info.filter != feed.Filter())
+        info = feedRowInfo(feed);
+    return &info;
+}
 
 ResultsRowTables::AnimalFigures *RationBlockRows::displayFigures(const clsRationSheep &ration)
 {
@@ -164,11 +183,11 @@ int RationBlockRows::addRow(FlexGridModel &g, qint32 rationNumber, const QString
 
 void RationBlockRows::topLine(FlexGridModel &g, int row, int width) const
 {
-    for (int c = 1; c < g.cols(); ++c)
-        g.editCellStyle(row, c, [&](FlexCellStyle &s) {
-            s.borderTopColor = QColor(0, 0, 0);
-            s.borderTopWidth = width;
-        });
+    const QColor black(0, 0, 0);
+    g.editRowStyle(row, 1, g.cols() - 1, [&](FlexCellStyle &s) {
+        s.borderTopColor = black;
+        s.borderTopWidth = width;
+    });
 }
 
 int RationBlockRows::pictureId(FlexGridModel &g, const QString &key)
@@ -279,9 +298,11 @@ void RationBlockRows::GridResultClear(qint16 tab)
         return;
     if (!trap.step([&] { g->setRedraw(false); }))
         return;
+    // Only the rows that stay need their cells cleared: the others go.
     if (!trap.step([&] {
-            if (g->rows() > g->fixedRows() && g->cols() > g->fixedCols())
-                g->clearRange(g->fixedRows(), g->fixedCols(), g->rows() - 1, g->cols() - 1, true, true);
+            const int last = std::min(g->rows(), 2) - 1;
+            if (last >= g->fixedRows() && g->cols() > g->fixedCols())
+                g->clearRange(g->fixedRows(), g->fixedCols(), last, g->cols() - 1, true, true);
         }))
         return;
     if (!trap.step([&] { g->setRows(2); }))
@@ -331,10 +352,14 @@ void RationBlockRows::GridAddFeed(qint16 tab, const clsRationSheep &ration, qint
     int row = -1;
     if (!trap.step([&] { row = addRow(*g, rationNumber, QString()); }))
         return;
-    if (!trap.step([&] {
-            g->setRowData(row, QString::number(feed.FeedID()) + QLatin1Char('|') + feed.FeedType() + QLatin1Char('|')
-                                   + feed.Filter());
-        }))
+    // In a display, the same feed's row data and picture serve every ration.
+    FeedRowInfo fresh;
+    FeedRowInfo *info = m_display ? displayFeedInfo(feed) : nullptr;
+    if (!info) {
+        fresh = feedRowInfo(feed);
+        info = &fresh;
+    }
+    if (!trap.step([&] { g->setRowData(row, info->rowData); }))
         return;
     if (!trap.step([&] {
             const int desc = columns(*g).desc;
@@ -348,8 +373,9 @@ void RationBlockRows::GridAddFeed(qint16 tab, const clsRationSheep &ration, qint
     if (!trap.step([&] {
             if (g->cols() < 2)
                 return;
-            const QString key = FeedPictureKey(feed.Filter(), feed.FeedType());
-            const int picture = key.isEmpty() ? -1 : pictureId(*g, key);
+            int &picture = info->pictures[size_t(tab)];
+            if (picture == FeedRowInfo::Unknown)
+                picture = info->pictureKey.isEmpty() ? -1 : pictureId(*g, info->pictureKey);
             g->editCellStyle(row, 1, [&](FlexCellStyle &s) {
                 s.bold = true;
                 s.pictureId = picture;
@@ -438,7 +464,7 @@ void RationBlockRows::GridAddDifference(qint16 tab, qint32 rationNumber)
                 return;
             // Single precision, as the difference always was: seven digits.
             const float d = float(*supply) - float(*req);
-            const double shown = QString::number(double(d), 'g', 7).toDouble();
+            const double shown = VbFormat::RoundSignificant(double(d), 7);
             g->setNumber(row, c, shown);
             if (d < 0)
                 g->editCellStyle(row, c, [](FlexCellStyle &s) { s.foreColor = QColor(255, 0, 0); });

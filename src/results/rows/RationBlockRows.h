@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -125,9 +127,20 @@ private:
         // Per row table: its rules' columns in writing order, then its "_" marks.
         std::unordered_map<const ResultsRowTables::RowTable *, std::pair<std::vector<int>, std::vector<int>>> tables;
     };
+    // A feed row's row data and picture.
+    struct FeedRowInfo
+    {
+        static constexpr int Unknown = -2;
+        QString feedType;
+        QString filter;
+        QString rowData;
+        QString pictureKey;
+        std::array<int, 7> pictures{Unknown, Unknown, Unknown, Unknown, Unknown, Unknown, Unknown};   // by tab
+    };
     // What a display reads once.
     struct Display
     {
+        QHash<qint32, FeedRowInfo> feeds;
         QString language;
         QString unitFeedQty;
         QString unitNutrientQty;
@@ -143,6 +156,8 @@ private:
     const std::pair<std::vector<int>, std::vector<int>> &tableColumns(FlexGridModel &g,
                                                                       const ResultsRowTables::RowTable &table);
     ResultsRowTables::AnimalFigures *displayFigures(const clsRationSheep &ration);
+    static FeedRowInfo feedRowInfo(const clsFeedSheep &feed);
+    FeedRowInfo *displayFeedInfo(const clsFeedSheep &feed);
     int addRow(FlexGridModel &g, qint32 rationNumber, const QString &title);
     void notifyCurrent(qint16 tab, int row, int col) const;
     void topLine(FlexGridModel &g, int row, int width) const;
