@@ -93,13 +93,7 @@ struct clsNRCEngineSheep::Work
     double PropFltIntake = 0;
     double QtyDM = 0;
 
-    explicit Work(const FeedPtr &feed) : source(&feed)
-    {
-        const OptDouble em = feed->EM();
-        EM = orZero(em);
-        hasEM = em.has_value();
-        CP = orZero(feed->CP());
-    }
+    explicit Work(const Candidate &c);
     const QString &FeedType() const { return (*source)->FeedType(); }
     qint32 FeedID() const { return (*source)->FeedID(); }
 };
@@ -141,11 +135,19 @@ struct clsNRCEngineSheep::Candidate
     const FeedPtr *feed = nullptr;
     QString keyPart;
     FeedKind kind = FeedKind::Other;
+    // The values the proportioning reads, taken once for the run.
+    double EM = 0;         // absent counts as 0
+    double CP = 0;
+    bool hasEM = false;
 
     explicit Candidate(const FeedPtr &f) : feed(&f), kind(kindOf(f->FeedType()))
     {
         keyPart.reserve(24);
         appendKeyPart(keyPart, f->FeedType(), "Flt", f->FeedID());
+        const OptDouble em = f->EM();
+        EM = orZero(em);
+        hasEM = em.has_value();
+        CP = orZero(f->CP());
     }
     const QString &FeedType() const { return (*feed)->FeedType(); }
     // Whether the two are of one feed type (the texts compared only for a
@@ -157,6 +159,8 @@ struct clsNRCEngineSheep::Candidate
         return FeedType() == o.FeedType();
     }
 };
+
+clsNRCEngineSheep::Work::Work(const Candidate &c) : source(c.feed), EM(c.EM), CP(c.CP), hasEM(c.hasEM) {}
 
 clsNRCEngineSheep::clsNRCEngineSheep()
     : m_progressFactory([] { return std::unique_ptr<IProgress>(std::make_unique<clsProgress>()); })
@@ -392,7 +396,7 @@ void clsNRCEngineSheep::NRCBalanceSingle(const RunSetup &run, const Candidate &f
     trap.step([&] {
         if (!(run.intakeAboveFix > 0))
             return;
-        Work c(*f1.feed);
+        Work c(f1);
         c.QtyDM = run.intakeAboveFix;
         c.PropIntake = c.QtyDM / run.intake;
         RationPtr r = makeRation(run, 1);
@@ -413,7 +417,7 @@ bool clsNRCEngineSheep::NRCBalanceDouble(const RunSetup &run, const Candidate &f
         // Two feeds of one type cannot both be entries of the ration.
         if (f1.sameType(f2))
             return;
-        Work c1(*f1.feed), c2(*f2.feed);
+        Work c1(f1), c2(f2);
         if (m_forageFlt && m_energyFlt) {
             Work *forage = f1.kind == FeedKind::Forage ? &c1 : f2.kind == FeedKind::Forage ? &c2 : nullptr;
             Work *energy = f1.kind == FeedKind::Energy ? &c1 : f2.kind == FeedKind::Energy ? &c2 : nullptr;
@@ -443,7 +447,7 @@ void clsNRCEngineSheep::NRCBalanceTriple(const RunSetup &run, const Candidate &f
     trap.step([&] {
         if (!(run.intakeAboveFix > 0))
             return;
-        Work cF(*f1.feed), cE(*f2.feed), cP(*f3.feed);
+        Work cF(f1), cE(f2), cP(f3);
         if (!NRCTripleFineTune(run, cF, cE, cP))
             return;
         // A feed whose share came out as 0 leaves the ration.

@@ -172,7 +172,11 @@ void frmProgress::placeOperation(int topTwips)
     lblOperation->adjustSize();
 }
 
-void frmProgress::setProgressType(const QString &sNewValue) { m_progressType = sNewValue; }
+void frmProgress::setProgressType(const QString &sNewValue)
+{
+    m_progressType = sNewValue;
+    m_statusTextsKnown = false;
+}
 
 void frmProgress::setMax(qint64 lNewValue)
 {
@@ -197,21 +201,45 @@ void frmProgress::ProgressRefresh(qint64 lIncrement)
     if (m_max <= 10)
         return;
     m_value += lIncrement;
-    updateBar();
-    QString prefix;
-    if (m_progressType == QLatin1String("Engine"))
-        prefix = ResGet(3);
-    else if (m_progressType == QLatin1String("Results"))
-        prefix = ResGet(13);
-    lblStatus->setText(prefix + QLatin1Char(' ') + QString::number(m_value) + ResGet(5)
-                       + QString::number(m_max));
+    // The bar and the status line follow the value when the window is
+    // painted: a long run refreshes many thousand times between two paints.
+    m_statusFollowsValue = true;
+    m_widgetsStale = true;
     showAndPaint(m_value >= m_max || lIncrement == 0);
+}
+
+QString frmProgress::valueStatus() const
+{
+    // The texts around the numbers stay those of the window's first step.
+    if (!m_statusTextsKnown) {
+        m_statusPrefix.clear();
+        if (m_progressType == QLatin1String("Engine"))
+            m_statusPrefix = ResGet(3);
+        else if (m_progressType == QLatin1String("Results"))
+            m_statusPrefix = ResGet(13);
+        m_statusPrefix += QLatin1Char(' ');
+        m_statusOf = ResGet(5);
+        m_statusTextsKnown = true;
+    }
+    return m_statusPrefix + QString::number(m_value) + m_statusOf + QString::number(m_max);
+}
+
+void frmProgress::syncWidgets()
+{
+    if (!m_widgetsStale)
+        return;
+    m_widgetsStale = false;
+    updateBar();
+    if (m_statusFollowsValue)
+        lblStatus->setText(valueStatus());
 }
 
 void frmProgress::Wait()
 {
     setWindowTitle(ResGet(20));
     lblOperation->setText(ResGet(21));
+    syncWidgets();
+    m_statusFollowsValue = false;
     lblStatus->setText(QString());
     placeOperation(335);
     ProgressBar->hide();
@@ -225,6 +253,7 @@ void frmProgress::showAndPaint(bool force)
         show();
     if (!force && wasVisible && m_lastPaint.isValid() && m_lastPaint.elapsed() < kPaintIntervalMs)
         return;
+    syncWidgets();
     repaint();
     m_lastPaint.start();
 }
@@ -235,6 +264,8 @@ void frmProgress::cmdCancel_Click()
     if (m_operationTop == 135)
         placeOperation(335);
     ProgressBar->hide();
+    syncWidgets();
+    m_statusFollowsValue = false;
     lblStatus->setText(QString());
     lblOperation->setText(ResGet(22));
     lblOperation->adjustSize();
@@ -242,6 +273,9 @@ void frmProgress::cmdCancel_Click()
 }
 
 QString frmProgress::operationText() const { return lblOperation->text(); }
-QString frmProgress::statusText() const { return lblStatus->text(); }
+QString frmProgress::statusText() const
+{
+    return m_statusFollowsValue && m_widgetsStale ? valueStatus() : lblStatus->text();
+}
 QString frmProgress::cancelText() const { return cmdCancel->text(); }
 bool frmProgress::barVisible() const { return !ProgressBar->isHidden(); }

@@ -59,6 +59,8 @@ private:
     void placeOperation(int topTwips);
     void showAndPaint(bool force);
     void updateBar();
+    QString valueStatus() const;
+    void syncWidgets();
 
     std::unique_ptr<clsGlobal> m_global;
     QString m_progressType;
@@ -67,6 +69,12 @@ private:
     qint64 m_max = 100;
     int m_operationTop = 135;
     QElapsedTimer m_lastPaint;
+    // The status line shows the value (set by ProgressRefresh, not by Wait or Cancel).
+    bool m_statusFollowsValue = false;
+    bool m_widgetsStale = false;   // the bar and status line lag behind the value
+    mutable bool m_statusTextsKnown = false;
+    mutable QString m_statusPrefix;
+    mutable QString m_statusOf;
 
     QFrame *picProgressBar = nullptr;
     QLabel *lblOperation = nullptr;

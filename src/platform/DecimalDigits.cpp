@@ -32,6 +32,16 @@ bool Round15(double value, std::uint64_t &digits, int &exponent) { return Round(
 
 double ToDouble(bool negative, std::uint64_t digits, int exponent, int precision)
 {
+    // Digits below 2^53 and a power of ten that doubles hold exactly: one
+    // rounded multiplication or division is the nearest double.
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int scale = exponent - precision + 1;
+    if (digits < (std::uint64_t(1) << 53) && scale >= -22 && scale <= 22) {
+        const double d = double(digits);
+        const double v = scale >= 0 ? d * kExact[scale] : d / kExact[-scale];
+        return negative ? -v : v;
+    }
     char buf[48];
     char *p = buf;
     if (negative)

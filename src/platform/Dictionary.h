@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SmallVector.h"
+
 // Insertion-ordered map: iteration follows the order in which keys were first
 // added; removing a key keeps the order of the others. Lookups are hashed, and
 // removal is amortised constant time (removed slots are compacted lazily), so
@@ -180,8 +182,8 @@ private:
     };
 
 public:
-    using iterator = Iter<typename std::vector<Slot>::iterator, value_type &>;
-    using const_iterator = Iter<typename std::vector<Slot>::const_iterator, const value_type &>;
+    using iterator = Iter<Slot *, value_type &>;
+    using const_iterator = Iter<const Slot *, const value_type &>;
     iterator begin() { return iterator(m_slots.begin(), m_slots.end()); }
     iterator end() { return iterator(m_slots.end(), m_slots.end()); }
     const_iterator begin() const { return const_iterator(m_slots.cbegin(), m_slots.cend()); }
@@ -190,7 +192,7 @@ public:
 private:
     void compact()
     {
-        std::vector<Slot> kept;
+        Slots kept;
         kept.reserve(size_t(m_live));
         for (Slot &s : m_slots)
             if (s.live)
@@ -231,7 +233,10 @@ private:
             const_cast<Dictionary *>(this)->compact();
     }
 
-    std::vector<Slot> m_slots;
+    // A few entries need no allocation of their own (a ration's feeds, a
+    // feed's names).
+    using Slots = SmallVector<Slot, 3>;
+    Slots m_slots;
     QHash<K, qsizetype> m_index;
     bool m_indexed = false;   // lookups go through m_index
     qsizetype m_live = 0;

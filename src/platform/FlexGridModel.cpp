@@ -289,7 +289,7 @@ void FlexGridModel::setNumber(int row, int col, double value)
     if (!inRange(row, col))
         return;
     // Either zero reads "0", which reads back as +0.
-    m_store.setNumber(row, colId(col), value == 0 ? 0.0 : value);
+    m_store.setNumber(row, m_cols[size_t(col)].id, value == 0 ? 0.0 : value);
     cellChanged(row, col);
 }
 
@@ -298,12 +298,8 @@ bool FlexGridModel::isEmpty(int row, int col) const
     return !inRange(row, col) || m_store.isEmpty(row, colId(col));
 }
 
-void FlexGridModel::cellChanged(int row, int col)
+void FlexGridModel::emitCellChanged(int row, int col)
 {
-    if (!m_redraw) {
-        m_dirtyWhileOff = true;
-        return;
-    }
     const QModelIndex i = index(row, col);
     emit dataChanged(i, i);
 }

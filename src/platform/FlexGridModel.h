@@ -168,28 +168,29 @@ public:
             return;
         col1 = std::max(col1, 0);
         col2 = std::min(col2, cols() - 1);
+        if (col1 > col2)
+            return;
+        std::vector<int> ids;
+        ids.reserve(size_t(col2 - col1 + 1));
+        for (int c = col1; c <= col2; ++c)
+            ids.push_back(colId(c));
         uint16_t from[8], to[8];
         int known = 0;
-        for (int c = col1; c <= col2; ++c) {
-            const int id = colId(c);
-            const uint16_t old = m_store.style(row, id);
-            int k = 0;
-            while (k < known && from[k] != old)
-                ++k;
-            if (k == known) {
-                FlexCellStyle s = m_styleTable[old];
-                edit(s);
-                const uint16_t idx = s.isPlain() ? 0 : styleIndex(s);
-                if (known < 8) {
-                    from[known] = old;
-                    to[known++] = idx;
-                }
-                m_store.setStyle(row, id, idx);
-            } else {
-                m_store.setStyle(row, id, to[k]);
+        m_store.mapStyles(row, ids.data(), int(ids.size()), [&](uint16_t old) {
+            for (int k = 0; k < known; ++k)
+                if (from[k] == old)
+                    return to[k];
+            FlexCellStyle s = m_styleTable[old];
+            edit(s);
+            const uint16_t idx = s.isPlain() ? 0 : styleIndex(s);
+            if (known < 8) {
+                from[known] = old;
+                to[known++] = idx;
             }
+            return idx;
+        });
+        for (int c = col1; c <= col2; ++c)
             cellChanged(row, c);
-        }
     }
     int addPicture(const QPixmap &pixmap);     // returns its id for FlexCellStyle::pictureId
     QPixmap picture(int id) const;
@@ -215,7 +216,14 @@ private:
     int colId(int col) const { return m_cols[size_t(col)].id; }
     int newColumnId();
     uint16_t styleIndex(const FlexCellStyle &s);
-    void cellChanged(int row, int col);
+    void cellChanged(int row, int col)
+    {
+        if (m_redraw)
+            emitCellChanged(row, col);
+        else
+            m_dirtyWhileOff = true;
+    }
+    void emitCellChanged(int row, int col);
     void rowsShapeChanged();
     bool inRange(int row, int col) const { return row >= 0 && col >= 0 && row < rows() && col < cols(); }
 

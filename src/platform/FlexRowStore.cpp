@@ -177,11 +177,15 @@ struct FlexRowStore::Block
 };
 static_assert(sizeof(FlexRowStore::Block) == 32, "cells follow the header 8-aligned");
 
+namespace {
+
 struct StyledCell
 {
     uint16_t id;
     uint16_t style;
 };
+
+} // namespace
 
 struct FlexRowStore::Styles
 {
@@ -260,6 +264,7 @@ void FlexRowStore::resize(int n)
     } else {
         m_rows.resize(size_t(n));
     }
+    m_count = n;
 }
 
 void FlexRowStore::append()
@@ -268,12 +273,14 @@ void FlexRowStore::append()
     if (!m_rows.empty())
         finish(m_rows.back());
     m_rows.emplace_back();
+    ++m_count;
 }
 
 void FlexRowStore::insert(int row)
 {
     row = std::clamp(row, 0, count());
     m_rows.insert(m_rows.begin() + row, Row());
+    ++m_count;
 }
 
 void FlexRowStore::erase(int row)
@@ -282,6 +289,7 @@ void FlexRowStore::erase(int row)
         return;
     release(m_rows[size_t(row)]);
     m_rows.erase(m_rows.begin() + row);
+    --m_count;
 }
 
 // ---------------------------------------------------------------- blocks
@@ -434,9 +442,11 @@ void FlexRowStore::finish(Row &r)
         uint16_t used = b->cells;
         while (used > 0 && b->cellData()[used - 1] == 0)
             --used;
+        // Room left unused is given back when it is worth a copy.
+        const size_t spare = size_t(b->cells - used) * 8 + (b->textCap - b->textUsed);
         if (b->garbage)
             compact(r, true);
-        else if (used < b->cells || b->textCap > b->textUsed)
+        else if (spare >= 64)
             trim(r, used);
         b = r.block;
         if (b->cells == 0 && b->textUsed == 0 && b->rowData == 0) {
@@ -485,8 +495,14 @@ void FlexRowStore::trim(Row &r, uint16_t cells)
         b->cells = cells;
     }
     b->textCap = b->textUsed;
-    if (void *p = std::realloc(b, b->bytes()))
-        r.block = static_cast<Block *>(p);
+    // A fresh block of the right size rather than a shrinking realloc: the
+    // wide one goes back whole and serves the next row.
+    void *p = std::malloc(b->bytes());
+    if (!p)
+        return;
+    std::memcpy(p, b, b->bytes());
+    std::free(b);
+    r.block = static_cast<Block *>(p);
 }
 
 // ---------------------------------------------------------------- cells
@@ -541,6 +557,14 @@ void FlexRowStore::setText(int row, int id, const QString &text)
 void FlexRowStore::setNumber(int row, int id, double value)
 {
     Row &r = m_rows[size_t(row)];
+    // The common case: a cell of the row's own block.
+    if (Block *b = r.block; id > 0 && b && b->refs == 1 && id <= b->cells) {
+        uint64_t &c = b->cellData()[id - 1];
+        if (isTextRef(c))
+            forget(r, c);
+        c = encodeNumber(value);
+        return;
+    }
     uint64_t *slot = cellSlot(r, id, 0);
     forget(r, *slot);
     *slot = encodeNumber(value);
@@ -652,6 +676,35 @@ void FlexRowStore::setStyle(int row, int id, uint16_t styleIndex)
         return;
     Styles &s = ownStyles(r, 1);
     s.items()[s.count++] = StyledCell{uint16_t(id), styleIndex};
+}
+
+void FlexRowStore::setStyles(int row, const int *ids, const uint16_t *styles, int n)
+{
+    Row &r = m_rows[size_t(row)];
+    // The row's other styles, then the given ones (as one new block when any changes).
+    const Styles *old = r.styles;
+    bool changed = false;
+    for (int i = 0; i < n && !changed; ++i)
+        changed = style(row, ids[i]) != styles[i];
+    if (!changed)
+        return;
+    std::vector<StyledCell> kept;
+    if (old)
+        for (uint16_t k = 0; k < old->count; ++k) {
+            const StyledCell &c = old->items()[k];
+            if (std::find(ids, ids + n, int(c.id)) == ids + n)
+                kept.push_back(c);
+        }
+    for (int i = 0; i < n; ++i)
+        if (styles[i] != 0)
+            kept.push_back(StyledCell{uint16_t(ids[i]), styles[i]});
+    drop(r.styles);
+    if (kept.empty())
+        return;
+    Styles *s = Styles::make(uint16_t(std::min<size_t>(kept.size(), 0xFFFF)));
+    s->count = s->cap;
+    std::memcpy(s->items(), kept.data(), size_t(s->count) * sizeof(StyledCell));
+    r.styles = s;
 }
 
 void FlexRowStore::clearColumnStyles(int id)

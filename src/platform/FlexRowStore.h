@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 #include <array>
 
 // The rows of a FlexGridModel: cells addressed by row and column id (a
@@ -29,7 +30,7 @@ public:
     FlexRowStore(const FlexRowStore &) = delete;
     FlexRowStore &operator=(const FlexRowStore &) = delete;
 
-    int count() const { return int(m_rows.size()); }
+    int count() const { return m_count; }
     void resize(int n);
     void append();
     void insert(int row);
@@ -56,6 +57,15 @@ public:
     // --- styles: an index into the model's style table, 0 = plain ---
     uint16_t style(int row, int id) const;
     void setStyle(int row, int id, uint16_t styleIndex);
+    // Gives each of the n column ids the style map(its present style).
+    template <typename Map> void mapStyles(int row, const int *ids, int n, Map &&map)
+    {
+        std::vector<uint16_t> now(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            now[size_t(i)] = map(style(row, ids[i]));
+        setStyles(row, ids, now.data(), n);
+    }
+    void setStyles(int row, const int *ids, const uint16_t *styles, int n);
     void clearColumnStyles(int id);
 
     // --- row attributes ---
@@ -104,6 +114,7 @@ private:
     void release(Row &r);
 
     std::deque<Row> m_rows;
+    int m_count = 0;   // m_rows.size(), asked for at every cell
     int m_columnIds = 0;
     uint32_t m_textHint = 32;
     // Blocks of recent complete rows, by hash, each holding a reference.

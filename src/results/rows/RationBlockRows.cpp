@@ -72,8 +72,8 @@ void RationBlockRows::BeginDisplay()
     auto d = std::make_unique<Display>();
     const clsGlobal global;
     d->language = global.Language();
-    d->unitFeedQty = global.UnitFeedQty();
-    d->unitNutrientQty = global.UnitNutrientQty();
+    d->feedQty = unitSystem(global.UnitFeedQty());
+    d->nutrientQty = unitSystem(global.UnitNutrientQty());
     m_display = std::move(d);
 }
 
@@ -109,9 +109,23 @@ ResultsRowTables::AnimalFigures *RationBlockRows::displayFigures(const clsRation
     return m_display->animals.back().second.get();
 }
 
+RationBlockRows::UnitSystem RationBlockRows::unitSystem(const QString &setting)
+{
+    // Compared exactly: any other spelling leaves the cells it governs unwritten.
+    if (setting == QLatin1String("Metric"))
+        return UnitSystem::Metric;
+    if (setting == QLatin1String("US"))
+        return UnitSystem::US;
+    return UnitSystem::Other;
+}
+
 RationBlockRows::GridColumns &RationBlockRows::columns(FlexGridModel &g)
 {
+    // Rows come grid by grid: the last grid's entry serves most look-ups.
+    if (m_lastColumns && m_lastColumns->model == &g && m_lastColumns->revision == g.keyRevision())
+        return *m_lastColumns;
     GridColumns &c = m_columns[&g];
+    m_lastColumns = &c;
     // Another grid at the same address, or keys changed since: find them again.
     if (c.model != &g || c.revision != g.keyRevision() || !c.model) {
         c.model = &g;
@@ -228,20 +242,21 @@ bool RationBlockRows::RunTabWriter(qint16 tab, RowKind kind, const clsRationShee
         const size_t first = next;
         next += group.rules.size();
         if (group.unit != Unit::None) {
-            QString setting;
-            if (m_display)
-                setting = group.unit == Unit::FeedQty ? m_display->unitFeedQty : m_display->unitNutrientQty;
-            else if (!trap.step([&] {
-                         clsGlobal global;
-                         setting = group.unit == Unit::FeedQty ? global.UnitFeedQty() : global.UnitNutrientQty();
-                     }))
-                return false;
-            if (setting == QLatin1String("Metric"))
-                src.us = false;
-            else if (setting == QLatin1String("US"))
-                src.us = true;
-            else
+            UnitSystem system = UnitSystem::Other;
+            if (m_display) {
+                system = group.unit == Unit::FeedQty ? m_display->feedQty : m_display->nutrientQty;
+            } else {
+                QString setting;
+                if (!trap.step([&] {
+                        clsGlobal global;
+                        setting = group.unit == Unit::FeedQty ? global.UnitFeedQty() : global.UnitNutrientQty();
+                    }))
+                    return false;
+                system = unitSystem(setting);
+            }
+            if (system == UnitSystem::Other)
                 continue;
+            src.us = system == UnitSystem::US;
         }
         for (size_t i = 0; i < group.rules.size(); ++i) {
             const int col = cols[first + i];

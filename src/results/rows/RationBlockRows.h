@@ -127,6 +127,8 @@ private:
         // Per row table: its rules' columns in writing order, then its "_" marks.
         std::unordered_map<const ResultsRowTables::RowTable *, std::pair<std::vector<int>, std::vector<int>>> tables;
     };
+    enum class UnitSystem { Metric, US, Other };
+    static UnitSystem unitSystem(const QString &setting);
     // A feed row's row data and picture.
     struct FeedRowInfo
     {
@@ -142,8 +144,8 @@ private:
     {
         QHash<qint32, FeedRowInfo> feeds;
         QString language;
-        QString unitFeedQty;
-        QString unitNutrientQty;
+        UnitSystem feedQty = UnitSystem::Other;
+        UnitSystem nutrientQty = UnitSystem::Other;
         std::map<int, QString> titles;
         std::vector<std::pair<std::shared_ptr<const clsNRCSheep>, std::unique_ptr<ResultsRowTables::AnimalFigures>>>
             animals;
@@ -172,5 +174,6 @@ private:
     // One stored picture per grid and key, so feed rows share it.
     std::map<std::pair<FlexGridModel *, QString>, std::pair<QPointer<FlexGridModel>, int>> m_pictureIds;
     std::unordered_map<const FlexGridModel *, GridColumns> m_columns;
+    GridColumns *m_lastColumns = nullptr;
     std::unique_ptr<Display> m_display;   // set between BeginDisplay and EndDisplay
 };

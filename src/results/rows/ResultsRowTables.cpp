@@ -677,8 +677,16 @@ std::map<Key, RowTable> makeTables()
 const RowTable *Find(qint16 tab, RowKind kind)
 {
     static const std::map<Key, RowTable> tables = makeTables();
-    const auto it = tables.find({tab, kind});
-    return it == tables.end() ? nullptr : &it->second;
+    // Looked up for every row: a table by tab and kind.
+    static const auto byTab = [] {
+        std::array<std::array<const RowTable *, 6>, 7> t{};
+        for (const auto &entry : tables)
+            t[size_t(entry.first.tab)][size_t(entry.first.kind)] = &entry.second;
+        return t;
+    }();
+    if (tab < 1 || tab > 6 || int(kind) < 0 || int(kind) > 5)
+        return nullptr;
+    return byTab[size_t(tab)][size_t(kind)];
 }
 
 } // namespace ResultsRowTables
