@@ -20,6 +20,7 @@
 #include "formulation/clsRationSheep.h"
 #include "foundation/IProgress.h"
 #include "foundation/clsGlobal.h"
+#include "platform/MemoryTuning.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ struct BenchEnv
 
     BenchEnv()
     {
+        MemoryTuning::KeepFreedMemory();   // as the program sets its heap up
         for (const char *var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
             qputenv(var, home.path().toUtf8());
         static int argc = 1;

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include "formulation/clsNRCEngineSheep.h"
 #include "foundation/IProgress.h"
 #include "foundation/clsGlobal.h"
+#include "platform/MemoryTuning.h"
 #include "main_window/frmMain.h"
 #include "panels/feed_selection/ctlFeedSelect.h"
 #include "platform/DialogService.h"
@@ -79,6 +81,7 @@ struct Env
 
     Env()
     {
+        MemoryTuning::KeepFreedMemory();   // as the program sets its heap up
         for (const char *var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
             qputenv(var, home.path().toUtf8());
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -119,6 +122,14 @@ struct Env
         // Every candidate shown: the filter "All" and no boundaries.
         g.setDeactivateBoundaries(1);
         clsGlobalResults().setRationFilter("All");
+        // Another language and unit system on demand ("French:US"), for the digests.
+        const QStringList look = qEnvironmentVariable("RUVANTA_BENCH_LOOK").split(QLatin1Char(':'));
+        if (look.size() == 2) {
+            g.setLanguage(look[0]);
+            g.setUnitFeedQty(look[1]);
+            g.setUnitNutrientQty(look[1]);
+            g.setUnitAnimalWeight(look[1]);
+        }
     }
 };
 
@@ -169,6 +180,33 @@ void BM_MainRoadAllFeeds(benchmark::State &state)
     state.counters["boxes"] = e.dialogs.boxes;
     if (w.Mode() != QLatin1String("Result"))
         state.SkipWithError("the main window did not reach the results");
+
+    // On demand, a digest of everything the six grids show (texts as stored
+    // and as shown, row data, styles), to compare two builds' displays.
+    if (qEnvironmentVariableIsSet("RUVANTA_BENCH_DIGEST")) {
+        const auto grids = w.ctlResults()->widget()->findChildren<FlexGrid *>();
+        for (const FlexGrid *g : grids) {
+            const FlexGridModel *m = g->gridModel();
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            for (int r = 0; r < m->rows(); ++r) {
+                hash.addData(m->rowData(r).toUtf8());
+                for (int c = 0; c < m->cols(); ++c) {
+                    const FlexCellStyle st = m->cellStyle(r, c);
+                    hash.addData(QStringLiteral("\x1f%1\x1e%2\x1e%3%4%5%6").arg(m->text(r, c), m->displayText(r, c))
+                                     .arg(int(st.bold)).arg(st.pictureId).arg(st.borderTopWidth)
+                                     .arg(st.foreColor.isValid() ? st.foreColor.name() : QString())
+                                     .toUtf8());
+                }
+                hash.addData("\n");
+            }
+            std::printf("digest %s rows %d width %d: %s\n", qPrintable(g->objectName()), m->rows(), g->ColWidth(1),
+                        hash.result().toHex().constData());
+        }
+        QCryptographicHash keys(QCryptographicHash::Sha256);
+        for (const auto &kv : *w.ctlResults()->FilteredRations())
+            keys.addData((kv.first + QLatin1Char('\n')).toUtf8());
+        std::printf("digest keys: %s\n", keys.result().toHex().constData());
+    }
 
     // The engine alone on the panel's selection, for the share of the total.
     clsNRCEngineSheep engine;

@@ -14,6 +14,7 @@
 #include "formulation/clsRationSheep.h"
 #include "foundation/clsGlobal.h"
 #include "platform/FlexGridModel.h"
+#include "platform/MemoryTuning.h"
 #include "results/ResultsColumnCatalog.h"
 #include "results/rows/RationBlockRows.h"
 
@@ -26,6 +27,7 @@ QApplication &app()
     static char name[] = "results_rows_bench";
     static char *argv[] = {name, nullptr};
     if (!QApplication::instance()) {
+        MemoryTuning::KeepFreedMemory();   // as the program sets its heap up
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());

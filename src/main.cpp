@@ -4,9 +4,11 @@
 #include "foundation/MainWindowHooks.h"
 #include "foundation/mdlMain.h"
 #include "main_window/frmMain.h"
+#include "platform/MemoryTuning.h"
 
 int main(int argc, char **argv)
 {
+    MemoryTuning::KeepFreedMemory();
     QApplication app(argc, argv);
     RegisterProgramParts();
     // The main window start-up shows once the feed database is chosen.

@@ -47,11 +47,18 @@ std::size_t General15(double value, char *out)
     if (!DecimalDigits::Round15(value, n, x))
         return slowGeneral15(value, out);
 
-    char d[15];
-    for (int i = 14; i >= 0; --i) {
-        d[i] = char('0' + n % 10);
-        n /= 10;
+    // Two digits at a time: the fifteen digits as 1 + 7 x 2.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    char d[16];
+    for (int i = 14; i >= 1; i -= 2) {
+        const unsigned pair = unsigned(n % 100);
+        n /= 100;
+        d[i - 1] = kPairs[2 * pair];
+        d[i] = kPairs[2 * pair + 1];
     }
+    d[0] = char('0' + n);
     int nd = 15;
     while (nd > 1 && d[nd - 1] == '0')
         --nd;

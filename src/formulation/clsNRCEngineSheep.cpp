@@ -35,6 +35,25 @@ constexpr int kMaxFineTuneIterations = 2000;
 
 inline double orZero(const OptDouble &v) { return v ? *v : 0.0; }
 
+inline bool pearsonPossible(double target, double value1, double value2)
+{
+    return (value2 - target > 0) != (value1 - target > 0);
+}
+
+inline bool pearson(double target, double value1, double value2, double &share1, double &share2)
+{
+    if (!pearsonPossible(target, value1, value2))
+        return false;
+    const double d1 = std::fabs(value2 - target);
+    const double d2 = std::fabs(value1 - target);
+    if (d1 > 0 && d2 > 0) {
+        share1 = d1 / (d1 + d2);
+        share2 = d2 / (d2 + d1);
+        return true;
+    }
+    return false;
+}
+
 enum class FeedKind { Forage, Energy, Protein, Other };
 
 FeedKind kindOf(const QString &feedType)
@@ -191,21 +210,12 @@ qint64 clsNRCEngineSheep::PossibleCombinations(qint64 forages, qint64 energies, 
 
 bool clsNRCEngineSheep::PearsonPossible(double target, double value1, double value2)
 {
-    return (value2 - target > 0) != (value1 - target > 0);
+    return pearsonPossible(target, value1, value2);
 }
 
 bool clsNRCEngineSheep::Pearson(double target, double value1, double value2, double &share1, double &share2)
 {
-    if (!PearsonPossible(target, value1, value2))
-        return false;
-    const double d1 = std::fabs(value2 - target);
-    const double d2 = std::fabs(value1 - target);
-    if (d1 > 0 && d2 > 0) {
-        share1 = d1 / (d1 + d2);
-        share2 = d2 / (d2 + d1);
-        return true;
-    }
-    return false;
+    return pearson(target, value1, value2, share1, share2);
 }
 
 std::string clsNRCEngineSheep::EnergyText(double value)
@@ -489,7 +499,7 @@ bool clsNRCEngineSheep::NRCDoubleOnEnergy(const RunSetup &run, Work &F, Work &E)
     const double t = run.aboveFixE / run.intakeAboveFix;
     bool ok = false;
     double p1 = 0, p2 = 0;
-    if (Pearson(t, F.EM, E.EM, p1, p2)) {
+    if (pearson(t, F.EM, E.EM, p1, p2)) {
         F.PropIntake = p1 - p1 * run.fixProp;
         E.PropIntake = p2 - p2 * run.fixProp;
         ok = F.PropIntake > 0 && E.PropIntake > 0;
@@ -504,7 +514,7 @@ bool clsNRCEngineSheep::NRCDoubleOnProtein(const RunSetup &run, Work &c1, Work &
     const double t = run.aboveFixP / (run.intakeAboveFix * 1000);
     bool ok = false;
     double p1 = 0, p2 = 0;
-    if (Pearson(t, c1.CP / 100, c2.CP / 100, p1, p2)) {
+    if (pearson(t, c1.CP / 100, c2.CP / 100, p1, p2)) {
         c1.PropIntake = p1 - p1 * run.fixProp;
         c2.PropIntake = p2 - p2 * run.fixProp;
         ok = c1.PropIntake > 0 && c2.PropIntake > 0;
@@ -544,7 +554,7 @@ bool clsNRCEngineSheep::NRCTripleFineTune(const RunSetup &run, Work &F, Work &E,
             return false;
         const double tFE = (run.aboveFixE - q * P.EM) / denom;
         double a = 0, b = 0;
-        if (Pearson(tFE, F.EM, E.EM, a, b)) {
+        if (pearson(tFE, F.EM, E.EM, a, b)) {
             F.PropFltIntake = a / (a + b);
             E.PropFltIntake = b / (a + b);
             F.PropIntake = fltProp * F.PropFltIntake;
@@ -590,12 +600,15 @@ bool clsNRCEngineSheep::NRCTripleFineTune(const RunSetup &run, Work &F, Work &E,
             m_energyHistory.clear();
         }
         const double s = ((0.0 + F.EM * F.QtyDM) + E.EM * E.QtyDM) + P.EM * P.QtyDM;
+        // Met to six decimals: the loop ends, and the text this iteration
+        // would add to the history is read by nobody (the next fine-tune
+        // starts a history of its own).
+        if (meetsEnergy(s))
+            break;
         char sBuf[32];
         const std::string_view sText(sBuf, EngineNumberText::General15(s, sBuf));
         bool exitLoop = false;
-        if (meetsEnergy(s)) {
-            exitLoop = true;
-        } else if (m_energyHistory.find(sText) != std::string::npos) {
+        if (m_energyHistory.find(sText) != std::string::npos) {
             exitLoop = true;
         } else {
             OptDouble concEM = run.fixConcEM;
@@ -667,7 +680,7 @@ std::shared_ptr<clsNRCEngineSheep::RationDict> clsNRCEngineSheep::Balance()
             // Room for the rations the walk can make (within reason), so the
             // result never rehashes its keys while it fills.
             res.Reserve(qsizetype(std::min<qint64>(
-                PossibleCombinations(qint64(level1.size()), qint64(level2.size()), qint64(level3.size())), 65536)));
+                PossibleCombinations(qint64(level1.size()), qint64(level2.size()), qint64(level3.size())), 1 << 16)));
             const bool l2 = m_fltLevel2 != nullptr;
             const bool l3 = m_fltLevel3 != nullptr;
             const qint64 n2 = qint64(level2.size());
