@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/VbFormat.h"
@@ -582,8 +583,39 @@ void FlexRowStore::clear(int row, int id)
 
 void FlexRowStore::clearColumn(int id)
 {
-    for (int row = 0; row < count(); ++row)
-        clear(row, id);
+    if (id == 0) {
+        for (int row = 0; row < count(); ++row)
+            clear(row, id);
+        return;
+    }
+    // Rows that share a block go on sharing one copy without the cell. Each
+    // old block is held until the end, so no new block takes its address.
+    std::unordered_map<Block *, Block *> cleared;
+    for (Row &r : m_rows) {
+        Block *b = r.block;
+        if (!b || id > b->cells || b->cellData()[id - 1] == 0)
+            continue;
+        if (b->refs == 1) {
+            forget(r, b->cellData()[id - 1]);
+            b->cellData()[id - 1] = 0;
+            continue;
+        }
+        const auto found = cleared.find(b);
+        if (found != cleared.end()) {
+            ++found->second->refs;
+            drop(r.block);
+            r.block = found->second;
+            continue;
+        }
+        ++b->refs;
+        ownBlock(r, 0, 0);
+        r.block->cellData()[id - 1] = 0;
+        cleared.emplace(b, r.block);
+    }
+    for (auto &entry : cleared) {
+        Block *old = entry.first;
+        drop(old);
+    }
 }
 
 // ---------------------------------------------------------------- row data
@@ -709,8 +741,35 @@ void FlexRowStore::setStyles(int row, const int *ids, const uint16_t *styles, in
 
 void FlexRowStore::clearColumnStyles(int id)
 {
-    for (int row = 0; row < count(); ++row)
+    // Rows that share their styles go on sharing one copy without the cell's
+    // (none when it was the only one). Each old block is held until the end.
+    std::unordered_map<Styles *, Styles *> cleared;
+    for (int row = 0; row < count(); ++row) {
+        Row &r = m_rows[size_t(row)];
+        Styles *s = r.styles;
+        if (!s || style(row, id) == 0)
+            continue;
+        if (s->refs == 1) {
+            setStyle(row, id, 0);
+            continue;
+        }
+        const auto found = cleared.find(s);
+        if (found != cleared.end()) {
+            Styles *copy = found->second;
+            if (copy)
+                ++copy->refs;
+            drop(r.styles);
+            r.styles = copy;
+            continue;
+        }
+        ++s->refs;
         setStyle(row, id, 0);
+        cleared.emplace(s, r.styles);
+    }
+    for (auto &entry : cleared) {
+        Styles *old = entry.first;
+        drop(old);
+    }
 }
 
 // ---------------------------------------------------------------- memory

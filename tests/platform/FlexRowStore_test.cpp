@@ -161,3 +161,34 @@ TEST(FlexRowStore, RowsAndColumnsComeAndGoWithTheirCells)
     g->addRow();
     EXPECT_TRUE(g->isEmpty(2, 1));
 }
+
+// Dropping a column of a long grid whose rows share their storage: the other
+// cells stay, the rows go on sharing, and a column that takes the dropped
+// one's place starts empty.
+TEST(FlexRowStore, ADroppedColumnLeavesSharedRowsSharing)
+{
+    auto g = grid(0);
+    for (int i = 1; i <= 500; ++i) {
+        g->addRow();
+        writeLevelRow(*g, g->rows() - 1, i);
+    }
+    g->addRow();
+    const qint64 before = g->approximateBytes();
+    g->moveColumn(6, kCols - 1);   // the column of -1234.5678 goes last, then away
+    g->setCols(kCols - 1);
+    EXPECT_LT(g->approximateBytes(), before + 4096);
+    for (int r = 1; r <= 500; ++r) {
+        ASSERT_EQ(g->text(r, 0), QString::number(r));
+        ASSERT_EQ(g->text(r, 3), "2.5");
+        ASSERT_EQ(g->text(r, 1), "Requirements");
+        ASSERT_TRUE(g->cellStyle(r, 1).bold);
+    }
+    g->setCols(kCols);
+    for (int r = 1; r <= 500; ++r) {
+        ASSERT_TRUE(g->isEmpty(r, kCols - 1));
+        ASSERT_EQ(g->cellStyle(r, kCols - 1).borderTopWidth, 0);
+    }
+    // One row edited afterwards leaves the others as they were.
+    g->setNumber(7, 3, 8);
+    EXPECT_EQ(g->text(8, 3), "2.5");
+}
