@@ -47,18 +47,24 @@ std::size_t General15(double value, char *out)
     if (!DecimalDigits::Round15(value, n, x))
         return slowGeneral15(value, out);
 
-    // Two digits at a time: the fifteen digits as 1 + 7 x 2.
+    // The fifteen digits two at a time: 7 from the high part, 8 from the low.
     static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                      "8081828384858687888990919293949596979899";
-    char d[16];
-    for (int i = 14; i >= 1; i -= 2) {
-        const unsigned pair = unsigned(n % 100);
-        n /= 100;
-        d[i - 1] = kPairs[2 * pair];
-        d[i] = kPairs[2 * pair + 1];
+    char d[32] = {};   // the digits, then room for fixed-size copies
+    std::uint32_t lo = std::uint32_t(n % 100000000u);
+    std::uint32_t hi = std::uint32_t(n / 100000000u);
+    for (int i = 14; i >= 7; i -= 2) {
+        const std::uint32_t pair = lo % 100;
+        lo /= 100;
+        std::memcpy(d + i - 1, kPairs + 2 * pair, 2);
     }
-    d[0] = char('0' + n);
+    for (int i = 6; i >= 1; i -= 2) {
+        const std::uint32_t pair = hi % 100;
+        hi /= 100;
+        std::memcpy(d + i - 1, kPairs + 2 * pair, 2);
+    }
+    d[0] = char('0' + hi);
     int nd = 15;
     while (nd > 1 && d[nd - 1] == '0')
         --nd;
@@ -66,11 +72,20 @@ std::size_t General15(double value, char *out)
     char *p = out;
     if (value < 0)
         *p++ = '-';
-    if (x < -4 || x >= 15) {
+    if (x >= 0 && x < 15) {
+        // The common form: whole digits, then the fraction when there is one.
+        std::memcpy(p, d, 16);
+        p += x + 1;
+        if (nd > x + 1) {
+            *p++ = '.';
+            std::memcpy(p, d + x + 1, 16);
+            p += nd - x - 1;
+        }
+    } else if (x < -4 || x >= 15) {
         *p++ = d[0];
         if (nd > 1) {
             *p++ = '.';
-            std::memcpy(p, d + 1, size_t(nd - 1));
+            std::memcpy(p, d + 1, 16);
             p += nd - 1;
         }
         *p++ = 'e';
@@ -80,20 +95,12 @@ std::size_t General15(double value, char *out)
             *p++ = char('0' + ax / 100);
         *p++ = char('0' + ax / 10 % 10);
         *p++ = char('0' + ax % 10);
-    } else if (x >= 0) {
-        std::memcpy(p, d, size_t(x + 1));
-        p += x + 1;
-        if (nd > x + 1) {
-            *p++ = '.';
-            std::memcpy(p, d + x + 1, size_t(nd - x - 1));
-            p += nd - x - 1;
-        }
     } else {
         *p++ = '0';
         *p++ = '.';
         for (int i = 0; i < -x - 1; ++i)
             *p++ = '0';
-        std::memcpy(p, d, size_t(nd));
+        std::memcpy(p, d, 16);
         p += nd;
     }
     return std::size_t(p - out);

@@ -9,7 +9,7 @@ namespace EngineNumberText {
 
 // Writes the shortest general form of the value with at most 15 significant
 // digits (as printf's "%.15g" in the C locale: "0.3", "1e-05", "1.5e+20")
-// into out, which holds at least 32 characters; returns its length.
+// into out, which holds at least 48 characters; returns its length.
 std::size_t General15(double value, char *out);
 
 // Whether a value's text with six decimals ("0.000000" pattern, rounded,

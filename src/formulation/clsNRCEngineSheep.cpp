@@ -221,7 +221,7 @@ bool clsNRCEngineSheep::Pearson(double target, double value1, double value2, dou
 std::string clsNRCEngineSheep::EnergyText(double value)
 {
     // Shortest general form with at most 15 significant digits.
-    char buf[32];
+    char buf[48];
     return std::string(buf, EngineNumberText::General15(value, buf));
 }
 
@@ -605,7 +605,7 @@ bool clsNRCEngineSheep::NRCTripleFineTune(const RunSetup &run, Work &F, Work &E,
         // starts a history of its own).
         if (meetsEnergy(s))
             break;
-        char sBuf[32];
+        char sBuf[48];
         const std::string_view sText(sBuf, EngineNumberText::General15(s, sBuf));
         bool exitLoop = false;
         if (m_energyHistory.find(sText) != std::string::npos) {

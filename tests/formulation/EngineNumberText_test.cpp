@@ -28,7 +28,7 @@ std::string reference6(double v)
 
 std::string fast15(double v)
 {
-    char buf[32];
+    char buf[48];
     return std::string(buf, EngineNumberText::General15(v, buf));
 }
 
