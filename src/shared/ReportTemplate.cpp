@@ -843,16 +843,40 @@ private:
         }
     }
 
+    static bool isDatePattern(const QString &pattern)
+    {
+        return pattern == QLatin1String("Short Date") || pattern == QLatin1String("Long Date");
+    }
+
+    static QDate isoDate(const QString &text)
+    {
+        const QString t = text.trimmed();
+        for (Qt::DateFormat f : {Qt::ISODateWithMs, Qt::ISODate}) {
+            const QDateTime dt = QDateTime::fromString(t, f);
+            if (dt.isValid())
+                return dt.date();
+        }
+        return QDate::fromString(t, Qt::ISODate);
+    }
+
+    QString formatDate(const QDate &d, const QString &pattern) const
+    {
+        return m_locale.toString(d, pattern == QLatin1String("Long Date") ? QLocale::LongFormat : QLocale::ShortFormat);
+    }
+
     QString format(const Value &v, const QString &pattern) const
     {
         switch (v.kind) {
         case Value::Null:
             return {};
-        case Value::Text:
-            return v.text;
+        case Value::Text: {
+            // A date stored as text (ISO 8601, as the feed tables hold it)
+            // reads as a date under a date pattern.
+            const QDate d = isDatePattern(pattern) ? isoDate(v.text) : QDate();
+            return d.isValid() ? formatDate(d, pattern) : v.text;
+        }
         case Value::Date:
-            return m_locale.toString(v.date, pattern == QLatin1String("Long Date") ? QLocale::LongFormat
-                                                                                   : QLocale::ShortFormat);
+            return formatDate(v.date, pattern);
         case Value::Number:
             break;
         }

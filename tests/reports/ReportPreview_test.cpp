@@ -10,8 +10,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPrintPreviewWidget>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "platform/Twips.h"
@@ -26,26 +24,6 @@
 using namespace rpttest;
 
 namespace {
-
-// Non-breaking spaces (French thousands and currency) as plain ones, as
-// text extraction may give either.
-QString spaced(QString s)
-{
-    s.replace(QChar(0x00A0), QLatin1Char(' '));
-    s.replace(QChar(0x202F), QLatin1Char(' '));
-    return s;
-}
-
-QString pdfText(const QString &pdf)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return QStringLiteral("<pdftotext is not installed (poppler-utils)>");
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return spaced(QString::fromUtf8(p.readAllStandardOutput()));
-}
 
 // The daily cost of a ration as the feed lines give it.
 double totalCost(const clsRationSheep &r)

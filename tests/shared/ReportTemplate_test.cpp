@@ -24,8 +24,9 @@ ReportData::Table table(const QStringList &columns, const std::vector<QVector<QV
 ReportData sample()
 {
     ReportData d;
-    d.setTable("Head", table({"Name", "Unit", "Qty", "Missing", "Text", "Lang", "Code"},
-                             {{"Ewe <b> & co", "US", 1.5, QVariant(), "3.0", "French", 1234567.891}}));
+    d.setTable("Head", table({"Name", "Unit", "Qty", "Missing", "Text", "Lang", "Code", "Created", "Day"},
+                             {{"Ewe <b> & co", "US", 1.5, QVariant(), "3.0", "French", 1234567.891,
+                               "2014-11-18T09:30:00.000", "2014-11-18"}}));
     d.setTable("Line", table({"Desc", "Qty", "Cost"},
                              {{"Hay", 1.25, 0.3}, {"Barley", QVariant(), 0.2}, {"Soy", 0.5, QVariant()}}));
     d.setTable("Empty", table({"Desc"}, {}));
@@ -107,6 +108,13 @@ TEST(ReportTemplate, DatesAndFooter)
     const QLocale fr(QLocale::French, QLocale::France);
     EXPECT_EQ(render("{{ today() | Long Date }}", fr), fr.toString(QDate::currentDate(), QLocale::LongFormat));
     EXPECT_EQ(render("{{ today() }}", fr), fr.toString(QDate::currentDate(), QLocale::ShortFormat));
+    // Dates kept as ISO text read as dates under a date pattern only; other
+    // text stays as it is.
+    const QDate created(2014, 11, 18);
+    EXPECT_EQ(render("{{ Head.Created | Short Date }}", fr), fr.toString(created, QLocale::ShortFormat));
+    EXPECT_EQ(render("{{ Head.Day | Long Date }}", fr), fr.toString(created, QLocale::LongFormat));
+    EXPECT_EQ(render("{{ Head.Created }}", fr), "2014-11-18T09:30:00.000");
+    EXPECT_EQ(render("{{ Head.Unit | Short Date }}", fr), "US");
 
     const ReportTemplate t =
         ReportTemplate::Parse("t.html", "body{% footer %}{{ Head.Unit }} {{ page }}/{{ pages }}{% endfooter %}");
