@@ -17,7 +17,7 @@
 -- The builder runs one statement at a time: a statement ends with ';' at the
 -- end of a line.
 
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 
 -- The ration report's header: one row, the ration printed last.
 CREATE TABLE Rpt_RationHeader (
@@ -219,6 +219,8 @@ CREATE TABLE Rpt_ExpertHeader (
 -- The expert evaluation's lines: one row per item the adviser judged, in
 -- the order judged. Texts: numbers formatted with their unit.
 CREATE TABLE Rpt_ExpertDetail (
+    Item             TEXT,     -- what the line judges: the nutrient key (EM,
+                               -- CP, Ca, ..., Forage, ADF), CaP or DM
     Nutrient         TEXT,     -- heading in the report's language
     Supply           TEXT,     -- the ration's daily supply (or the Ca:P ratio)
     Req              TEXT,     -- the requirement the supply is judged against

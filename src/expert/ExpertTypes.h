@@ -29,6 +29,7 @@ enum class Severity
 // formatted with their unit.
 struct ExpertDetail
 {
+    QString Item;  // what the line judges: the nutrient key, "CaP" or "DM"
     QString Nutrient;
     QString Supply;
     QString Req;

@@ -2,12 +2,10 @@
 
 #include "expert/frmExpert.h"
 #include "expert/mdlBrivo.h"
+#include "expert/mdlCaldex.h"
 #include "formulation/clsRationSheep.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/Failure.h"
-#include "foundation/clsGlobal.h"
-#include "platform/DialogService.h"
-#include "platform/TextTable.h"
 #include "shared/mdlReportDatabase.h"
 
 namespace {
@@ -20,12 +18,12 @@ struct Adviser
 {
     const char *key;
     const char *procedure;
-    Evaluation evaluate;  // none: the adviser is not available yet
+    Evaluation evaluate;
 };
 
 const Adviser kAdvisers[] = {
     {"Brivo", "CallExpertBrivo", &mdlBrivo::EvaluateRation},
-    {"Caldex", "CallExpertCaldex", nullptr},
+    {"Caldex", "CallExpertCaldex", &mdlCaldex::EvaluateRation},
 };
 
 const Adviser *adviserOf(const QString &key)
@@ -35,10 +33,6 @@ const Adviser *adviserOf(const QString &key)
             return &a;
     return nullptr;
 }
-
-const TextEntry kTexts[] = {
-    {1, "The second adviser is not available yet.", "Le deuxième expert-conseil n'est pas encore disponible."},
-};
 
 } // namespace
 
@@ -64,7 +58,7 @@ void clsExpert::setRation(std::shared_ptr<clsRationSheep> ration) { m_ration = s
 bool clsExpert::FillExpertTables(const QString &key)
 {
     const Adviser *adviser = adviserOf(key);
-    if (!adviser || !adviser->evaluate)
+    if (!adviser)
         return false;
     ErrorTrap trap(kModule, QString::fromLatin1(adviser->procedure));
     // A connection that did not open was reported when it failed.
@@ -96,12 +90,6 @@ bool clsExpert::FillExpertTables(const QString &key)
 
 void clsExpert::Call(const QString &key, const QString &procedure)
 {
-    const Adviser *adviser = adviserOf(key);
-    if (adviser && !adviser->evaluate) {
-        DialogService::instance().MsgBox(TextTableGet(kTexts, 1, clsGlobal().Language()), vb::vbOKOnly | vb::vbInformation,
-                                         clsGlobal::AppName(), nullptr);
-        return;
-    }
     if (!FillExpertTables(key))
         return;
     ErrorTrap trap(kModule, procedure);

@@ -375,6 +375,7 @@ void caPRatio(const Run &run, const Rule &rule)
         return;
     run.rows.push_back(ExpertDetail{});
     ExpertDetail &row = run.rows.back();
+    row.Item = QStringLiteral("CaP");
     row.Nutrient = GetLabel(rule.heading, run.settings.Language);
     if (*p == 0) {
         row.Comment = GetLabel(kNotApplicable, run.settings.Language);

@@ -105,6 +105,7 @@ ExpertDetail &AddExpertDetail(const QString &key, const QString &heading, Expert
 {
     rows.push_back(ExpertDetail{});
     ExpertDetail &row = rows.back();
+    row.Item = key;
     row.Nutrient = heading;
     const std::optional<Presentation> p = presentationOf(key);
     if (!p)
@@ -150,7 +151,7 @@ void WriteExpertDetails(clsDataProvider &db, const ExpertDetails &rows)
     for (const ExpertDetail &row : rows) {
         rs.AddNew();
         const std::pair<const char *, const QString *> cells[] = {
-            {"Nutrient", &row.Nutrient}, {"Supply", &row.Supply}, {"Req", &row.Req},
+            {"Item", &row.Item},         {"Nutrient", &row.Nutrient}, {"Supply", &row.Supply}, {"Req", &row.Req},
             {"Perc", &row.Perc},         {"Eval", &row.Eval},     {"Comment", &row.Comment},
         };
         for (const auto &cell : cells)

@@ -9,6 +9,7 @@
 #include "reports/ReportsFixture.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "expert/clsExpert.h"
 #include "expert/frmExpert.h"
 #include "expert/mdlBrivo.h"
+#include "expert/mdlCaldex.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/mdlRegistry.h"
 #include "platform/ImageCombo.h"
@@ -38,6 +40,18 @@ QStringList column(const QList<QVariantMap> &rows, const QString &name)
     QStringList out;
     for (const QVariantMap &r : rows)
         out << r.value(name).toString();
+    return out;
+}
+
+const char *const kColumns[] = {"Nutrient", "Supply", "Req", "Perc", "Eval", "Comment"};
+
+QStringList cells(const ExpertDetail &d) { return {d.Nutrient, d.Supply, d.Req, d.Perc, d.Eval, d.Comment}; }
+
+QStringList cells(const QVariantMap &row)
+{
+    QStringList out;
+    for (const char *c : kColumns)
+        out << row.value(QString::fromLatin1(c)).toString();
     return out;
 }
 
@@ -70,6 +84,53 @@ protected:
             expert->CallExpertBrivo();
         else if (adviser == QLatin1String("Caldex"))
             expert->CallExpertCaldex();
+    }
+
+    // A ration the engine balances for an animal of the requirement table
+    // from grass hay, barley and soybean meal with a fixed limestone; the
+    // candidate with the most feeds.
+    static std::shared_ptr<clsRationSheep> balanced(const QString &animalID, const QString &stage,
+                                                    const QString &weight, const QString &name)
+    {
+        auto animal = std::make_shared<clsNRCSheep>();
+        animal->setAnimalID(animalID);
+        animal->setStageID(stage);
+        animal->setWeightID(weight);
+        animal->Load();
+        EXPECT_TRUE(animal->RowFound());
+        auto loaded = [](const char *english) {
+            auto f = std::make_shared<clsFeedSheep>();
+            f->setFeedID(s_db->feedIdByName(QString::fromLatin1(english)));
+            f->Load();
+            return f;
+        };
+        auto candidates = [&](const char *english) {
+            auto d = std::make_shared<clsNRCEngineSheep::CandidateDict>();
+            auto f = loaded(english);
+            d->Add(f->FeedID(), f);
+            return d;
+        };
+        auto fix = std::make_shared<clsNRCEngineSheep::FixDict>();
+        auto lime = loaded("Limestone");
+        lime->setQtyDM(0.01);
+        fix->Add(QStringLiteral("Mineral"), lime);
+        clsNRCEngineSheep engine;
+        engine.setProgressFactory([] { return std::make_unique<NullProgress>(); });
+        engine.setAnimal(animal);
+        engine.setForageFlt(candidates("Cool season grass hay, mid-maturity"));
+        engine.setEnergyFlt(candidates("Barley grain, dry, ground"));
+        engine.setProteinFlt(candidates("Soybean meal, solvent 48CP"));
+        engine.setFeedFix(fix);
+        const auto rations = engine.Balance();
+        std::shared_ptr<clsRationSheep> best;
+        if (rations)
+            for (const auto &kv : *rations)
+                if (!best || kv.second->FeedCount() > best->FeedCount())
+                    best = kv.second;
+        EXPECT_TRUE(best);
+        if (best)
+            best->setRationName(name);
+        return best;
     }
 
     static std::shared_ptr<clsRationSheep> named(const QString &name)
@@ -117,15 +178,8 @@ TEST_F(ExpertWindow, BrivoEvaluatesABalancedRationEndToEnd)
     const QList<QVariantMap> lines = reportRows(QStringLiteral("Rpt_ExpertDetail"));
     ASSERT_EQ(size_t(lines.size()), expected.size());
     ASSERT_GE(lines.size(), 15);
-    for (int i = 0; i < lines.size(); ++i) {
-        SCOPED_TRACE(expected[size_t(i)].Nutrient.toStdString());
-        EXPECT_EQ(lines[i].value("Nutrient").toString(), expected[size_t(i)].Nutrient);
-        EXPECT_EQ(lines[i].value("Supply").toString(), expected[size_t(i)].Supply);
-        EXPECT_EQ(lines[i].value("Req").toString(), expected[size_t(i)].Req);
-        EXPECT_EQ(lines[i].value("Perc").toString(), expected[size_t(i)].Perc);
-        EXPECT_EQ(lines[i].value("Eval").toString(), expected[size_t(i)].Eval);
-        EXPECT_EQ(lines[i].value("Comment").toString(), expected[size_t(i)].Comment);
-    }
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(cells(lines[i]), cells(expected[size_t(i)]));
     EXPECT_EQ(column(lines, "Nutrient").mid(0, 7),
               QStringList({"Percentage\r\nof forage", "Energy", "Protein", "Calcium", "Phosphorus", "Ca:P Ratio",
                            "Fiber (ADF)"}));
@@ -289,6 +343,90 @@ TEST_F(ExpertWindow, Layout)
     EXPECT_EQ(w->crExpert()->geometry(), viewer);
 }
 
+// The second adviser on a ewe at maintenance and on a finishing lamb,
+// through the main window's entry: the lines are the items' lines for that
+// animal and stage, in order; the header names the adviser.
+TEST_F(ExpertWindow, CaldexEvaluatesBalancedRationsEndToEnd)
+{
+    struct Case
+    {
+        const char *animal, *stage, *weight;
+    };
+    const Case cases[] = {{"Ewe", "Maint", "W70"}, {"Lamb", "Finishing", "W30"}};
+    clsGlobal().setExpert(QStringLiteral("Caldex"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.animal);
+        auto r = balanced(c.animal, c.stage, c.weight, QStringLiteral("%1.rvr").arg(QLatin1String(c.animal)));
+        ASSERT_TRUE(r);
+        evaluate(r);
+        EXPECT_TRUE(dialogs.calls().empty());
+        const QList<QVariantMap> header = reportRows(QStringLiteral("Rpt_ExpertHeader"));
+        ASSERT_EQ(header.size(), 1);
+        EXPECT_EQ(header[0].value("Expert").toString(), "Caldex");
+        EXPECT_EQ(header[0].value("ExpertName").toString(), ExpertTexts::AdviserName("Caldex", "English"));
+
+        clsDataProvider db;
+        db.setDatabasePathAndName(clsGlobal::RptDatabasePathAndName());
+        ASSERT_TRUE(db.Connect());
+        const mdlCaldex::Comments comments = mdlCaldex::OpenComments(db, "English", c.animal, c.stage);
+        db.DiscardCNX();
+        const ExpertDetails expected = mdlCaldex::Evaluate(*r, comments, ExpertSettings::Current());
+        const QList<QVariantMap> lines = reportRows(QStringLiteral("Rpt_ExpertDetail"));
+        ASSERT_EQ(size_t(lines.size()), expected.size());
+        for (int i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(cells(lines[i]), cells(expected[size_t(i)]));
+        // A balanced ration passes the gate: energy, protein, the minerals
+        // the feeds carry, in item order; energy and protein rated with the
+        // comment written for this animal and stage.
+        const QStringList headings = column(lines, "Nutrient");
+        ASSERT_GE(headings.size(), 8);
+        EXPECT_EQ(headings.mid(0, 5), QStringList({"Energy", "Protein", "Calcium", "Phosphorus", "Ca:P Ratio"}));
+        QStringList inOrder;
+        for (const mdlCaldex::Item &item : mdlCaldex::Items()) {
+            const QString h = mdlCaldex::GetLabel(item.heading, "English");
+            if (headings.contains(h))
+                inOrder << h;
+        }
+        EXPECT_EQ(inOrder, headings);
+        for (int i : {0, 1}) {
+            EXPECT_FALSE(lines[i].value("Eval").toString().isEmpty());
+            EXPECT_TRUE(std::find(comments.value(i + 1).cbegin(), comments.value(i + 1).cend(),
+                                  lines[i].value("Comment").toString()) != comments.value(i + 1).cend());
+        }
+        frmExpert *w = frmExpert::Current();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->Expert(), "Caldex");
+        EXPECT_EQ(w->cboExpert()->SelectedKey(), "Caldex");
+        EXPECT_EQ(w->txtWord()->toPlainText(), frmExpert::LoadCaldexEN());
+    }
+}
+
+// The adviser list: picking the other adviser evaluates the same ration
+// again, with that adviser's report and introduction; closing then makes
+// that adviser the one the Expert tool uses.
+TEST_F(ExpertWindow, AdviserListSwitchesAdviser)
+{
+    auto r = named(QStringLiteral("Switch.rvr"));
+    ASSERT_TRUE(r);
+    clsGlobal().setExpert(QStringLiteral("Brivo"));
+    evaluate(r);
+    frmExpert *w = frmExpert::Current();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtWord()->toPlainText(), frmExpert::LoadBrivoEN());
+    w->cboExpert()->SelectKey(QStringLiteral("Caldex"));
+    w->cboExpert_Click();
+    EXPECT_EQ(frmExpert::Current(), w);
+    EXPECT_EQ(w->Expert(), "Caldex");
+    EXPECT_EQ(w->txtWord()->toPlainText(), frmExpert::LoadCaldexEN());
+    EXPECT_EQ(reportRows(QStringLiteral("Rpt_ExpertHeader")).value(0).value("Expert").toString(), "Caldex");
+    EXPECT_EQ(column(reportRows(QStringLiteral("Rpt_ExpertDetail")), "Nutrient").value(0), "Energy");
+    ASSERT_TRUE(w->crExpert()->document());
+    EXPECT_TRUE(w->crExpert()->document()->Html().contains(ExpertTexts::AdviserName("Caldex", "English").toHtmlEscaped()));
+    w->cmdAction(2)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(clsGlobal().Expert(), "Caldex");
+}
+
 // The window's texts: both languages, the warning spelled right, the
 // introductions with their contact blocks, nothing for another language.
 TEST(ExpertWindowTexts, BothLanguages)
@@ -327,37 +465,57 @@ TEST(ExpertWindowTexts, BothLanguages)
 // the window, kept when RUVANTA_EXPERT_SHOTS names a folder.
 TEST_F(ExpertWindow, ReportsInBothLanguages)
 {
-    auto r = named(QStringLiteral("Ewes winter.rvr"));
-    ASSERT_TRUE(r);
+    struct Adviser
+    {
+        const char *key;
+        const char *tag;
+        std::shared_ptr<clsRationSheep> ration;
+    };
+    // The second adviser also on a ration with more dry matter than a 50 kg
+    // ewe at maintenance can eat (2.5 kg).
+    const Adviser advisers[] = {
+        {"Brivo", "brivo", named(QStringLiteral("Ewes winter.rvr"))},
+        {"Caldex", "caldex", balanced("Lamb", "Finishing", "W30", QStringLiteral("Finishing lambs.rvr"))},
+        {"Caldex", "caldex-gate", ration(ewe(), {}, {feed(1, "Forage", 2.8, 88, 0.2, 0)}, 2.8, "Too much hay.rvr")},
+    };
     QTemporaryDir dir;
     const QString shots = qEnvironmentVariable("RUVANTA_EXPERT_SHOTS");
     struct Case
     {
         const char *language, *units;
         QLocale locale;
-        const char *title, *verdict;
+        const char *title;
     };
     const Case cases[] = {
-        {"English", "Metric", QLocale(QLocale::English, QLocale::Canada), "Expert evaluation", "Verdict"},
-        {"French", "Metric", QLocale(QLocale::French, QLocale::Canada), "Évaluation de l'expert-conseil", "Verdict"},
-        {"English", "US", QLocale(QLocale::English, QLocale::UnitedStates), "Expert evaluation", "Verdict"},
-        {"French", "US", QLocale(QLocale::French, QLocale::France), "Évaluation de l'expert-conseil", "Verdict"},
+        {"English", "Metric", QLocale(QLocale::English, QLocale::Canada), "Expert evaluation"},
+        {"French", "Metric", QLocale(QLocale::French, QLocale::Canada), "Évaluation de l'expert-conseil"},
+        {"English", "US", QLocale(QLocale::English, QLocale::UnitedStates), "Expert evaluation"},
+        {"French", "US", QLocale(QLocale::French, QLocale::France), "Évaluation de l'expert-conseil"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.language) + " " + c.units);
+    std::vector<std::pair<const Adviser *, const Case *>> runs;
+    for (const Adviser &a : advisers)
+        for (const Case &c : cases)
+            runs.emplace_back(&a, &c);
+    for (const auto &run : runs) {
+        const Adviser &a = *run.first;
+        const Case &c = *run.second;
+        SCOPED_TRACE(std::string(a.key) + " " + c.language + " " + c.units);
+        ASSERT_TRUE(a.ration);
         clsGlobal().setLanguage(QString::fromLatin1(c.language));
         units(QString::fromLatin1(c.units), QString::fromLatin1(c.units), QString::fromLatin1(c.units));
         QLocale::setDefault(c.locale);
         closeWindow();
-        clsGlobal().setExpert(QStringLiteral("Brivo"));
-        evaluate(r);
+        clsGlobal().setExpert(QString::fromLatin1(a.key));
+        evaluate(a.ration);
         frmExpert *w = frmExpert::Current();
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(w->crExpert()->document());
         const QString html = w->crExpert()->document()->Html();
         EXPECT_TRUE(html.contains(QString::fromUtf8(c.title).toHtmlEscaped()));
-        const QString stem = QStringLiteral("expert-brivo-%1-%2").arg(QString::fromLatin1(c.language).toLower(),
-                                                                      QString::fromLatin1(c.units).toLower());
+        EXPECT_TRUE(html.contains(ExpertTexts::AdviserName(a.key, c.language).toHtmlEscaped()));
+        const QString stem = QStringLiteral("expert-%1-%2-%3")
+                                 .arg(QString::fromLatin1(a.tag), QString::fromLatin1(c.language).toLower(),
+                                      QString::fromLatin1(c.units).toLower());
         const QString folder = shots.isEmpty() ? dir.path() : shots;
         w->crExpert()->document()->ExportPdf(QDir(folder).filePath(stem + ".pdf"), ReportDocument::DefaultPageLayout(c.locale));
         EXPECT_TRUE(QFileInfo(QDir(folder).filePath(stem + ".pdf")).size() > 1000);
