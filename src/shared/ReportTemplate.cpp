@@ -20,6 +20,17 @@ namespace {
 
 constexpr qint32 kTemplateError = qint32(0x80040E14);
 
+// A value as page text: escaped, and a line break in it (CR LF, CR or LF,
+// as texts from other systems carry them) is a line break on the page.
+QString htmlText(const QString &text)
+{
+    QString out = text.toHtmlEscaped();
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    out.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 // Values
 // ---------------------------------------------------------------------------
@@ -804,7 +815,7 @@ private:
                 QString pattern = n.format;
                 if (n.formatIsVar)
                     pattern = m_vars.value(n.format).text;
-                out += format(v, pattern).toHtmlEscaped();
+                out += htmlText(format(v, pattern));
                 break;
             }
             case Node::If: {

@@ -12,7 +12,8 @@ class ReportData;
 // placeholder language, filled from the report tables. A report is one such
 // file under data/Rpts/ beside the code that fills its tables.
 //
-//   {{ expr }}              the value, HTML-escaped; null gives nothing
+//   {{ expr }}              the value, HTML-escaped, its line breaks kept
+//                           (CR, LF or both give <br/>); null gives nothing
 //   {{ expr | 0.00 }}       formatted with a number pattern (VbFormat), or
 //                           Currency, Percent, Short Date, Long Date (which
 //                           also read ISO 8601 text); the user's locale

@@ -12,8 +12,8 @@
 
 namespace {
 
-// The help contexts the windows set: main window, ration boundaries, preferences, blend dialog.
-const int kContexts[] = {1, 13, 16, 22};
+// The help contexts the windows set: main window, expert window, ration boundaries, preferences, blend dialog.
+const int kContexts[] = {1, 5, 13, 16, 22};
 const char *const kLanguages[] = {"English", "French"};
 
 QTextBrowser *visibleViewer()

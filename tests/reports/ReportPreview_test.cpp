@@ -177,7 +177,7 @@ TEST_F(ReportPreview, PdfOfABalancedRationInBothLanguages)
         EXPECT_TRUE(text.contains(cost)) << cost.toStdString() << "\n" << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(c.language) == QLatin1String("English") ? "Total cost per day"
                                                                                          : "Coût total par jour"));
-        EXPECT_TRUE(text.contains(us ? "oz/" : "g/"));
+        EXPECT_TRUE(text.contains(us ? "on/" : "g/"));
         // The header's figures written as text follow the same locale.
         EXPECT_TRUE(text.contains(spaced(VbFormat::Format(r->Intake() / r->Animal()->Weight() * 100, "0.0", c.locale))
                                   + " %"));
