@@ -70,7 +70,7 @@ QString ContentsPage(const QString &file)
     return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("/index.html");
 }
 
-void ShowHelpContext(QWidget *, int contextId)
+void ShowHelpContext(QWidget *parent, int contextId)
 {
     const QString contents = ContentsPage(helpFile());
     QString page = ContextPage(helpFile(), contextId);
@@ -92,7 +92,7 @@ void ShowHelpContext(QWidget *, int contextId)
     if (w->windowTitle().isEmpty())
         w->setWindowTitle(TextTableGet(kTexts, 4, language));
     w->setContentsPage(QFileInfo::exists(contents) ? QUrl::fromLocalFile(contents) : QUrl());
-    w->showPage(QUrl::fromLocalFile(page));
+    w->showPage(QUrl::fromLocalFile(page), parent);
 }
 
 void InstallContextHelp(QWidget *window, int contextId)

@@ -26,8 +26,8 @@ QString ContentsPage(const QString &helpFile);
 // Opens the context's page of the application's help file in the help
 // window, in front; a context without a page opens the contents. Does
 // nothing without a help file or without pages. There is one help window: a
-// second call shows the new page in it. It stays usable while a modal dialog
-// is up.
+// second call shows the new page in it. It opens beside 'parent' the first
+// time, and stays usable while a modal dialog is up.
 void ShowHelpContext(QWidget *parent, int contextId);
 
 // Gives a window its help context: F1 anywhere inside it opens the context's

@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 HelpBrowser::HelpBrowser(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -33,11 +36,13 @@ HelpBrowser::HelpBrowser(QWidget *parent) : QWidget(parent, Qt::Window)
     m_forward->setEnabled(false);
     layout->addWidget(m_bar);
 
+    const QFontMetrics fm0(font());
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("HelpPage"));
     // Links are followed here, so that nothing outside the help is opened.
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
+    m_browser->document()->setDocumentMargin(fm0.averageCharWidth() * 2);
     layout->addWidget(m_browser, 1);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpBrowser::followLink);
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QAction::setEnabled);
@@ -48,12 +53,13 @@ HelpBrowser::HelpBrowser(QWidget *parent) : QWidget(parent, Qt::Window)
             setWindowTitle(title);
     });
 
-    // Room for a page of text: about 80 characters by 36 lines.
+    // Room for a page of text: about 100 characters by 40 lines.
     const QFontMetrics fm(font());
-    QSize size(fm.averageCharWidth() * 84, fm.lineSpacing() * 36);
+    QSize size(fm.averageCharWidth() * 100, fm.lineSpacing() * 40);
     if (const QScreen *screen = QApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
+    m_wanted = size;
 
     // Modal dialogs that come and go while the window is open.
     qApp->installEventFilter(this);
@@ -75,11 +81,11 @@ void HelpBrowser::setContentsPage(const QUrl &page) { m_contents = page; }
 
 QUrl HelpBrowser::source() const { return m_browser->source(); }
 
-void HelpBrowser::showPage(const QUrl &page)
+void HelpBrowser::showPage(const QUrl &page, QWidget *from)
 {
     if (page.isValid() && page != m_browser->source())
         m_browser->setSource(page);
-    present();
+    present(from);
 }
 
 void HelpBrowser::back() { m_browser->backward(); }
@@ -100,8 +106,10 @@ void HelpBrowser::followLink(const QUrl &link)
     m_browser->setSource(target);
 }
 
-void HelpBrowser::present()
+void HelpBrowser::present(QWidget *from)
 {
+    if (from && !isVisible())
+        placeBeside(from->window());
     winId(); // the native window, for the attachment below
     attachTo(topModal(this));
     if (isMinimized())
@@ -109,6 +117,43 @@ void HelpBrowser::present()
     show();
     raise();
     activateWindow();
+}
+
+void HelpBrowser::placeBeside(const QWidget *from)
+{
+    const QScreen *screen = from->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect other = from->frameGeometry();
+    QSize size = m_wanted.boundedTo(area.size());
+    // Beside the window, on the side with more room; narrower when that
+    // keeps the window in view (its buttons stand on the right, so an
+    // overlap that cannot be avoided is on its left).
+    const int roomRight = area.right() - other.right();
+    const int roomLeft = other.left() - area.left();
+    const int room = std::max(roomRight, roomLeft);
+    const int narrowest = fontMetrics().averageCharWidth() * 45;
+    if (size.width() > room && room >= narrowest)
+        size.setWidth(room);
+    int x = 0;
+    if (size.width() <= room)
+        x = roomRight >= roomLeft ? other.right() + 1 : other.left() - size.width();
+    else
+        x = area.left();
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    const int y = std::clamp(other.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    resize(size);
+    move(x, y);
+    m_placed = size;
+}
+
+void HelpBrowser::hideEvent(QHideEvent *event)
+{
+    // A size the user chose is kept for the next opening.
+    if (!event->spontaneous() && size() != m_placed)
+        m_wanted = size();
+    QWidget::hideEvent(event);
 }
 
 QWidget *HelpBrowser::topModal(const QWidget *except)

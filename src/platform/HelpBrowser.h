@@ -31,8 +31,10 @@ public:
     void setContentsPage(const QUrl &page);
     QUrl contentsPage() const { return m_contents; }
 
-    // Shows 'page' and brings the window up, in front.
-    void showPage(const QUrl &page);
+    // Shows 'page' and brings the window up, in front. When it was closed,
+    // the window opens beside 'from' (the window help was asked from), so
+    // that it leaves that window in view; an open window stays where it is.
+    void showPage(const QUrl &page, QWidget *from = nullptr);
     // The page on show.
     QUrl source() const;
 
@@ -49,10 +51,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void followLink(const QUrl &link);
-    void present();
+    void present(QWidget *from);
+    void placeBeside(const QWidget *from);
     void attachTo(QWidget *dialog);
     static QWidget *topModal(const QWidget *except);
 
@@ -63,4 +67,6 @@ private:
     QAction *m_home = nullptr;
     QUrl m_contents;
     QPointer<QWidget> m_owner;
+    QSize m_wanted;  // the size to open at: the default, or the user's own
+    QSize m_placed;  // the size given at the last opening
 };

@@ -360,3 +360,46 @@ TEST(HelpWindow, StaysUsableWhileAModalDialogIsUp)
     }
     closeHelp();
 }
+
+// For a look: RUVANTA_SCREENSHOT_HELP names a folder that receives the help
+// window on a few pages in both languages, and on top of a modal dialog.
+TEST(HelpWindowShots, ShownForALook)
+{
+    const QString folder = qEnvironmentVariable("RUVANTA_SCREENSHOT_HELP");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "no screenshot folder asked for";
+    ruvtest::TestEnv::clearSettings();
+    const std::pair<const char *, int> pages[] = {{"contents", 999},
+                                                  {"main_window", HelpContext::MainWindow},
+                                                  {"feed_library", HelpContext::FeedLibrary},
+                                                  {"expert", HelpContext::Expert}};
+    for (const char *language : kLanguages) {
+        useLanguage(language);
+        for (const auto &p : pages) {
+            mdlHelp::ShowHelpContext(nullptr, p.second);
+            HelpBrowser *w = mdlHelp::HelpWindow();
+            ASSERT_NE(w, nullptr);
+            QApplication::processEvents();
+            w->grab().save(QStringLiteral("%1/help_%2_%3.png").arg(folder, QLatin1String(language),
+                                                                  QLatin1String(p.first)));
+        }
+        // A page with tables.
+        mdlHelp::HelpWindow()->showPage(QUrl::fromLocalFile(pagesFolder(language) + QStringLiteral("/results.html")));
+        QApplication::processEvents();
+        mdlHelp::HelpWindow()->grab().save(QStringLiteral("%1/help_%2_results.png").arg(folder, QLatin1String(language)));
+        // Opened from a modal dialog: attached to it, in front of it.
+        QDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("Dialog"));
+        dialog.resize(300, 200);
+        dialog.setModal(true);
+        QTimer::singleShot(50, &dialog, [&] {
+            mdlHelp::ShowHelpContext(&dialog, HelpContext::Options);
+            QApplication::processEvents();
+            mdlHelp::HelpWindow()->grab().save(
+                QStringLiteral("%1/help_%2_preferences.png").arg(folder, QLatin1String(language)));
+            dialog.reject();
+        });
+        dialog.exec();
+        closeHelp();
+    }
+}

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -267,3 +270,47 @@ TEST_P(WindowHelp, MessageBoxHelp)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, WindowHelp, ::testing::Values("English", "French"));
+
+// For a look: RUVANTA_SCREENSHOT_HELP names a folder that receives the whole
+// screen with the main window, the Preferences dialog and the help window
+// opened from it by F1, in both languages.
+TEST(WindowHelpShots, PreferencesWithItsHelp)
+{
+    const QString folder = qEnvironmentVariable("RUVANTA_SCREENSHOT_HELP");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "no screenshot folder asked for";
+    for (const char *language : {"English", "French"}) {
+        ruvtest::TestEnv::clearSettings();
+        ruvtest::TempFeedDb db;
+        ASSERT_TRUE(db.isValid());
+        mwtest::InstalledDoubles doubles;
+        ruvtest::ScriptedDialogs dialogs;
+        clsGlobal g;
+        g.setAppPath(ruvtest::TestEnv::appDir());
+        g.setDatabasePathAndName(db.path());
+        g.setLanguage(QString::fromLatin1(language));
+        closeHelp();
+        frmMain w;
+        w.Display();
+        whileModal(
+            [&] {
+                clsOptions options;
+                options.setCallerForm(&w);
+                options.Show();
+            },
+            [&](QWidget *dialog) {
+                pressF1(dialog);
+                QTest::qWait(300);
+                // The help window takes the wheel while the dialog is up.
+                HelpBrowser *help = mdlHelp::HelpWindow();
+                ASSERT_NE(help, nullptr);
+                help->browser()->verticalScrollBar()->setValue(help->browser()->verticalScrollBar()->maximum() / 3);
+                QTest::qWait(200);
+                dialog->screen()->grabWindow(0).save(
+                    QStringLiteral("%1/screen_%2_preferences_F1.png").arg(folder, QLatin1String(language)));
+            });
+        closeHelp();
+        w.setTag("UnloadFromAbort");
+        w.close();
+    }
+}
