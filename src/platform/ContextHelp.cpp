@@ -45,6 +45,8 @@ protected:
             return true;
         }
         m_answered = type == QEvent::ShortcutOverride;
+        // Taken here: no shortcut of the window answers F1 a second time.
+        event->accept();
         Request(m_window, m_context);
         return true;
     }
