@@ -36,13 +36,13 @@ HelpBrowser::HelpBrowser(QWidget *parent) : QWidget(parent, Qt::Window)
     m_forward->setEnabled(false);
     layout->addWidget(m_bar);
 
-    const QFontMetrics fm0(font());
+    const QFontMetrics fm(font());
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("HelpPage"));
     // Links are followed here, so that nothing outside the help is opened.
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
-    m_browser->document()->setDocumentMargin(fm0.averageCharWidth() * 2);
+    m_browser->document()->setDocumentMargin(fm.averageCharWidth() * 2);
     layout->addWidget(m_browser, 1);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpBrowser::followLink);
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QAction::setEnabled);
@@ -54,7 +54,6 @@ HelpBrowser::HelpBrowser(QWidget *parent) : QWidget(parent, Qt::Window)
     });
 
     // Room for a page of text: about 100 characters by 40 lines.
-    const QFontMetrics fm(font());
     QSize size(fm.averageCharWidth() * 100, fm.lineSpacing() * 40);
     if (const QScreen *screen = QApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
@@ -128,8 +127,8 @@ void HelpBrowser::placeBeside(const QWidget *from)
     const QRect other = from->frameGeometry();
     QSize size = m_wanted.boundedTo(area.size());
     // Beside the window, on the side with more room; narrower when that
-    // keeps the window in view (its buttons stand on the right, so an
-    // overlap that cannot be avoided is on its left).
+    // keeps the window in view. An overlap that cannot be avoided is on the
+    // window's left: its buttons mostly stand on its right.
     const int roomRight = area.right() - other.right();
     const int roomLeft = other.left() - area.left();
     const int room = std::max(roomRight, roomLeft);
