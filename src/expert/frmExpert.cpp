@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "expert/ExpertTexts.h"
 #include "expert/clsExpert.h"
@@ -108,12 +107,10 @@ frmExpert::frmExpert() : QWidget(nullptr, Qt::Window)
 {
     setObjectName(QStringLiteral("frmExpert"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setProperty("HelpContextID", HelpContextID);
     BuildControls();
     // The window sees key releases before its controls do.
     qApp->installEventFilter(this);
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { mdlHelp::ShowHelpContext(this, HelpContextID); });
+    mdlHelp::InstallContextHelp(this, HelpContextID);
 }
 
 frmExpert::~frmExpert()

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "foundation/HelpContexts.h"
 #include "foundation/clsGlobal.h"
 
 class ImageCombo;
@@ -31,7 +32,7 @@ class frmExpert : public QWidget
 public:
     static constexpr int DefaultWidth = 13395;  // twips
     static constexpr int DefaultHeight = 8775;
-    static constexpr int HelpContextID = 5;
+    static constexpr int HelpContextID = HelpContext::Expert;
 
     // The one window, created (not shown) when none exists.
     static frmExpert *Instance();

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -19,6 +18,7 @@
 #include "formulation/clsRationSheep.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/clsOptions.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/mdlHelp.h"
 #include "shared/IAnimalPanel.h"
 #include "shared/IExpert.h"
@@ -201,7 +201,6 @@ IMainWindow *IMainWindow::of(QWidget *w)
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setProperty("HelpContextID", 1);
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
@@ -227,9 +226,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     qApp->installEventFilter(this);
 
     // F1 opens the help at the window's context.
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this,
-            [this] { mdlHelp::ShowHelpContext(this, property("HelpContextID").toInt()); });
+    mdlHelp::InstallContextHelp(this, HelpContext::MainWindow);
 }
 
 frmMain::~frmMain()
@@ -877,8 +874,8 @@ void frmMain::ToolCategoryHelp(QAction *tool)
     // As a press of F1 in the active window: the help opens at its context.
     trap.step([&] {
         QWidget *active = QApplication::activeWindow() ? QApplication::activeWindow() : this;
-        const QVariant context = active->property("HelpContextID");
-        mdlHelp::ShowHelpContext(active, context.isValid() ? context.toInt() : 1);
+        const int context = mdlHelp::ContextOf(active);
+        mdlHelp::ShowHelpContext(active, context > 0 ? context : HelpContext::MainWindow);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "feeds/clsFeedSheep.h"
 #include "foundation/Failure.h"
+#include "foundation/HelpContexts.h"
 #include "shared/IFeedLibrary.h"
 #include "shared/mdlPanelFactory.h"
 #include "panels/feed_selection/FixQtySpin.h"
@@ -226,6 +227,7 @@ TEST_F(FeedSelectTest, SelectionCheckMessages)
     EXPECT_EQ(dialogs.messages()[0].prompt, "Select at least one type of feed.");
     EXPECT_EQ(dialogs.messages()[0].title, "Ruvanta");
     EXPECT_EQ(dialogs.messages()[0].buttons, vb::vbOKOnly);
+    EXPECT_EQ(dialogs.messages()[0].helpContext, HelpContext::FeedSelectionCheck);
 
     choose(1, p.cboFeed(1)->ItemKey(2));
     choose(7, p.cboFeed(7)->ItemKey(2));
@@ -233,6 +235,7 @@ TEST_F(FeedSelectTest, SelectionCheckMessages)
     ASSERT_EQ(dialogs.messages().size(), 2u);
     EXPECT_EQ(dialogs.messages()[1].prompt,
               "You have selected only fix feed.  Enter the desired quantity for at least one of these feeds.");
+    EXPECT_EQ(dialogs.messages()[1].helpContext, HelpContext::FeedSelectionCheck);
 
     p.spnFixQty(1)->setValue(2.5);
     EXPECT_TRUE(p.ValidFeedSelection());
@@ -363,6 +366,8 @@ TEST_F(FeedSelectTest, DeletedFeedIsReportedNotDroppedSilently)
     EXPECT_TRUE(msgs[0].prompt.contains("no longer in the feed database")) << msgs[0].prompt.toStdString();
     EXPECT_TRUE(msgs[0].prompt.contains("Vanished oats"));
     EXPECT_EQ(msgs[1].prompt, "No possible ration.\n\nSUGGESTIONS:\t1- Select other feed\n\t\t2- Diminish the filter restrictions");
+    EXPECT_EQ(msgs[0].helpContext, HelpContext::NoPossibleRation);
+    EXPECT_EQ(msgs[1].helpContext, HelpContext::NoPossibleRation);
 
     // With another feed chosen the balancing goes on, after the notice.
     dialogs.boxes.clear();
