@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QFileInfo>
 
 #include "expert/ExpertTexts.h"
 #include "expert/clsExpert.h"
@@ -23,6 +25,8 @@
 #include "expert/mdlBrivo.h"
 #include "expert/mdlCaldex.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/mdlHelp.h"
+#include "platform/HelpBrowser.h"
 #include "foundation/mdlRegistry.h"
 #include "platform/ImageCombo.h"
 #include "platform/Twips.h"
@@ -195,6 +199,14 @@ TEST_F(ExpertWindow, BrivoEvaluatesABalancedRationEndToEnd)
     EXPECT_EQ(w->windowTitle(), "Ewes winter.rvr");
     EXPECT_EQ(w->Expert(), "Brivo");
     EXPECT_EQ(w->property("HelpContextID").toInt(), frmExpert::HelpContextID);
+    // F1, as a user presses it, opens the expert window's help page.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w->windowHandle(), Qt::Key_F1);
+    ASSERT_NE(mdlHelp::HelpWindow(), nullptr);
+    EXPECT_TRUE(mdlHelp::HelpWindow()->isVisible());
+    EXPECT_EQ(QFileInfo(mdlHelp::HelpWindow()->source().toLocalFile()).fileName(), "5.html");
+    mdlHelp::HelpWindow()->close();
     EXPECT_TRUE(w->ReportShown());
     EXPECT_FALSE(w->txtWord()->isVisible());
     EXPECT_TRUE(w->cboExpert()->isEnabled());

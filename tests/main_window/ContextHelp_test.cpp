@@ -27,7 +27,6 @@
 #include "platform/HelpBrowser.h"
 #include "platform/ToolBarSet.h"
 #include "results/clsBoundaries.h"
-#include "expert/frmExpert.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
@@ -186,17 +185,6 @@ TEST_P(WindowHelp, Boundaries)
     pressF1(dialog);
     EXPECT_EQ(shownPage(), "13.html");
     dialog->close();
-}
-
-// F1 in the expert window.
-TEST_P(WindowHelp, Expert)
-{
-    frmExpert *w = frmExpert::Instance();
-    ASSERT_NE(w, nullptr);
-    w->show();
-    pressF1(w);
-    EXPECT_EQ(shownPage(), "5.html");
-    w->close();
 }
 
 // F1 in the modal blend dialog.
