@@ -1,6 +1,6 @@
 #include "ProgramParts.h"
 
-#include "main_window/StandInFeedLibrary.h"
+#include "feed_library/clsFeedLibrary.h"
 #include "panels/animal/ctlNRCSheep.h"
 #include "panels/feed_selection/ctlFeedSelect.h"
 #include "results/ctlNRCGridRation.h"
@@ -12,7 +12,7 @@ void RegisterProgramParts()
     mdlPanelFactory::setDefaultAnimalPanelCreator([](QWidget *parent) { return new ctlNRCSheep(parent); });
     mdlPanelFactory::setDefaultFeedSelectPanelCreator([](QWidget *parent) { return new ctlFeedSelect(parent); });
     mdlPanelFactory::setDefaultResultsPanelCreator([](QWidget *parent) { return new ctlNRCGridRation(parent); });
-    mdlPanelFactory::setDefaultFeedLibraryCreator([] { return std::make_unique<StandInFeedLibrary>(); });
+    mdlPanelFactory::setDefaultFeedLibraryCreator([] { return std::make_unique<clsFeedLibrary>(); });
     // No expert adviser yet: the main window says so.
     mdlPanelFactory::setDefaultExpertCreator({});
 }
