@@ -1,5 +1,6 @@
 #include "ProgramParts.h"
 
+#include "feed_library/StandInFeedReport.h"
 #include "feed_library/clsFeedLibrary.h"
 #include "panels/animal/ctlNRCSheep.h"
 #include "panels/feed_selection/ctlFeedSelect.h"
@@ -15,4 +16,6 @@ void RegisterProgramParts()
     mdlPanelFactory::setDefaultFeedLibraryCreator([] { return std::make_unique<clsFeedLibrary>(); });
     // No expert adviser yet: the main window says so.
     mdlPanelFactory::setDefaultExpertCreator({});
+    // No feed report yet: its stand-in says so.
+    mdlPanelFactory::setDefaultFeedReportCreator([] { return std::make_unique<StandInFeedReport>(); });
 }

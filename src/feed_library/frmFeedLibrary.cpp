@@ -179,9 +179,11 @@ void frmFeedLibrary::BuildControls()
     m_cmdDuplicate = new QPushButton(m_central);
     m_cmdDuplicate->setObjectName(QStringLiteral("cmdDuplicate"));
     m_cmdDuplicate->setAutoDefault(false);
+    connect(m_cmdDuplicate, &QPushButton::clicked, this, &frmFeedLibrary::cmdDuplicate_Click);
     m_cmdMemo = new QPushButton(m_central);
     m_cmdMemo->setObjectName(QStringLiteral("cmdMemo"));
     m_cmdMemo->setAutoDefault(false);
+    connect(m_cmdMemo, &QPushButton::clicked, this, &frmFeedLibrary::cmdMemo_Click);
     {
         // The memo button's picture, and its own greyed picture when disabled.
         QIcon memo;
@@ -231,6 +233,7 @@ void frmFeedLibrary::BuildControls()
     m_chkActivateFeed->setObjectName(QStringLiteral("chkActivateFeed"));
     // The box stands on the right of its caption.
     m_chkActivateFeed->setLayoutDirection(Qt::RightToLeft);
+    connect(m_chkActivateFeed, &QCheckBox::clicked, this, &frmFeedLibrary::chkActivateFeed_Click);
 
     m_fraTab = new QFrame(m_central);
     m_fraTab->setObjectName(QStringLiteral("fraTab"));

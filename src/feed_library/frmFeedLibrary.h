@@ -127,6 +127,23 @@ public:
     void cboDesc_KeyPress(int &keyAscii);
     // Escape (27) closes the window.
     void Form_KeyUp(int keyCode);
+    // The File commands (their tools' keys: New, Blend, Delete, Save,
+    // SaveAs, Rename, PrintPreview, Exit).
+    void FileNew();
+    void FileSave();
+    void FileExit();
+    void FileBlend();
+    void FileSaveAs();
+    void FeedSaveAs();
+    qint32 DuplicateFeed(const QString &sNewName);
+    void FeedRename();
+    void FeedDelete();
+    bool DeleteFeed(QString &nextKey);
+    void FeedPreview();
+    // The include check box, the "My Feed" button and the memo button.
+    void chkActivateFeed_Click();
+    void cmdDuplicate_Click();
+    void cmdMemo_Click();
 
     // Design and default sizes, in twips.
     static constexpr qint32 DefaultWidth = 10230;
@@ -208,9 +225,6 @@ private:
     void CheckFeedTypeTool(bool allowNone);
     void ToolCategoryHelp(QAction *tool);
 
-    // The window's other feed commands.
-    void ToolCategoryFileOther(const QString &key);
-    void DisableOtherCommands();
 
     // ---- Controls ----
     QWidget *m_central = nullptr;

@@ -170,7 +170,6 @@ void frmFeedLibrary::RefreshDisplay()
                 RefreshToolbarEdit();
         });
         trap.step([&] { EnableNavigate(); });
-        DisableOtherCommands();
     }
     trap.step([&] {
         // Only a new feed's name is typed; a stored feed is named anew by Rename.

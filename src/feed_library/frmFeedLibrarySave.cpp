@@ -148,37 +148,71 @@ void frmFeedLibrary::SaveFeed()
     });
 }
 
-void frmFeedLibrary::ToolCategoryFile(QAction *tool)
+void frmFeedLibrary::FileNew()
 {
     ErrorTrap trap(kModule, QStringLiteral("ToolCategoryFile"));
+    bool leave = true;
+    if (!trap.step([&] { leave = ConfirmAndSave(); }) || !leave)
+        return;
+    trap.step([&] {
+        // A new feed is a user feed: it belongs in "User", or in "All".
+        if (mListFilter != QLatin1String("All")) {
+            mGlobal.setFeedFilter(QStringLiteral("User"));
+            mListFilter = QStringLiteral("User");
+            ShowFilterTool(mListFilter);
+        }
+        StartNewFeed();
+        update();
+    });
+}
+
+void frmFeedLibrary::FileSave()
+{
+    ErrorTrap trap(kModule, QStringLiteral("ToolCategoryFile"));
+    bool valid = false;
+    if (trap.step([&] { valid = ValidData(); }) && valid)
+        trap.step([&] { SaveGUIToObject(); }) && trap.step([&] { SaveFeed(); });
+}
+
+void frmFeedLibrary::FileExit()
+{
+    ErrorTrap trap(kModule, QStringLiteral("ToolCategoryFile"));
+    bool leave = true;
+    if (!trap.step([&] { leave = ConfirmAndSave(); }) || !leave)
+        return;
+    // Answered once: closing asks no more.
+    mLeaveConfirmed = true;
+    close();
+    mLeaveConfirmed = false;
+}
+
+namespace {
+
+// The File tools and the commands they run.
+struct FileCommand
+{
+    const char *key;
+    void (frmFeedLibrary::*run)();
+};
+const FileCommand kFileCommands[] = {
+    {"New", &frmFeedLibrary::FileNew},
+    {"Blend", &frmFeedLibrary::FileBlend},
+    {"Delete", &frmFeedLibrary::FeedDelete},
+    {"Save", &frmFeedLibrary::FileSave},
+    {"SaveAs", &frmFeedLibrary::FileSaveAs},
+    {"Rename", &frmFeedLibrary::FeedRename},
+    {"PrintPreview", &frmFeedLibrary::FeedPreview},
+    {"Exit", &frmFeedLibrary::FileExit},
+};
+
+} // namespace
+
+void frmFeedLibrary::ToolCategoryFile(QAction *tool)
+{
     const QString key = ToolBarSet::ToolID(tool);
-    if (key == QLatin1String("New")) {
-        bool leave = true;
-        if (!trap.step([&] { leave = ConfirmAndSave(); }) || !leave)
+    for (const FileCommand &c : kFileCommands)
+        if (key == QLatin1String(c.key)) {
+            (this->*c.run)();
             return;
-        trap.step([&] {
-            // A new feed is a user feed: it belongs in "User", or in "All".
-            if (mListFilter != QLatin1String("All")) {
-                mGlobal.setFeedFilter(QStringLiteral("User"));
-                mListFilter = QStringLiteral("User");
-                ShowFilterTool(mListFilter);
-            }
-            StartNewFeed();
-            update();
-        });
-    } else if (key == QLatin1String("Save")) {
-        bool valid = false;
-        if (trap.step([&] { valid = ValidData(); }) && valid)
-            trap.step([&] { SaveGUIToObject(); }) && trap.step([&] { SaveFeed(); });
-    } else if (key == QLatin1String("Exit")) {
-        bool leave = true;
-        if (!trap.step([&] { leave = ConfirmAndSave(); }) || !leave)
-            return;
-        // Answered once: closing asks no more.
-        mLeaveConfirmed = true;
-        close();
-        mLeaveConfirmed = false;
-    } else {
-        ToolCategoryFileOther(key);
-    }
+        }
 }

@@ -3,6 +3,7 @@
 #include "shared/IAnimalPanel.h"
 #include "shared/IExpert.h"
 #include "shared/IFeedLibrary.h"
+#include "shared/IFeedReport.h"
 #include "shared/IFeedSelectPanel.h"
 #include "shared/IResultsPanel.h"
 
@@ -17,6 +18,7 @@ struct Creators
     ResultsPanelCreator results;
     FeedLibraryCreator feedLibrary;
     ExpertCreator expert;
+    FeedReportCreator feedReport;
 };
 
 // What the program registered, and what a test put in its place.
@@ -70,16 +72,24 @@ std::unique_ptr<IExpert> CreateExpert()
     return c ? c() : nullptr;
 }
 
+std::unique_ptr<IFeedReport> CreateFeedReport()
+{
+    const auto &c = pick(overrides().feedReport, defaults().feedReport);
+    return c ? c() : nullptr;
+}
+
 void setDefaultAnimalPanelCreator(AnimalPanelCreator c) { defaults().animal = std::move(c); }
 void setDefaultFeedSelectPanelCreator(FeedSelectPanelCreator c) { defaults().feedSelect = std::move(c); }
 void setDefaultResultsPanelCreator(ResultsPanelCreator c) { defaults().results = std::move(c); }
 void setDefaultFeedLibraryCreator(FeedLibraryCreator c) { defaults().feedLibrary = std::move(c); }
 void setDefaultExpertCreator(ExpertCreator c) { defaults().expert = std::move(c); }
+void setDefaultFeedReportCreator(FeedReportCreator c) { defaults().feedReport = std::move(c); }
 
 void setAnimalPanelCreator(AnimalPanelCreator c) { overrides().animal = std::move(c); }
 void setFeedSelectPanelCreator(FeedSelectPanelCreator c) { overrides().feedSelect = std::move(c); }
 void setResultsPanelCreator(ResultsPanelCreator c) { overrides().results = std::move(c); }
 void setFeedLibraryCreator(FeedLibraryCreator c) { overrides().feedLibrary = std::move(c); }
 void setExpertCreator(ExpertCreator c) { overrides().expert = std::move(c); }
+void setFeedReportCreator(FeedReportCreator c) { overrides().feedReport = std::move(c); }
 
 } // namespace mdlPanelFactory

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -172,6 +173,22 @@ protected:
     {
         QKeyEvent e(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(w().cboDesc(), &e);
+    }
+
+    // Runs 'act' once on the modal dialog that 'find' finds, as soon as it is
+    // shown (the window may let events run before it opens the dialog).
+    template <typename Find, typename Act>
+    static void whenShown(Find find, Act act)
+    {
+        auto *timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, find, act] {
+            if (auto *d = find(); d && d->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(d);
+            }
+        });
+        timer->start(5);
     }
 
     ruvtest::TempFeedDb db;

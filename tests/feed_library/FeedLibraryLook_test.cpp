@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QStatusBar>
 
+#include "feed_library/frmMemo.h"
+
 using namespace feedlib;
 
 namespace {
@@ -85,5 +87,43 @@ TEST_F(FeedLibraryTest, PublishedAndUserFeedsInBothLanguagesAndUnits)
                 closeWindow();
             }
         }
+    }
+}
+
+// The memo dialog over a user feed, in both languages; screenshots when
+// RUVANTA_SHOTS_FEED_LIBRARY names a folder.
+TEST_F(FeedLibraryTest, MemoDialogInBothLanguages)
+{
+    const QString shots = qEnvironmentVariable("RUVANTA_SHOTS_FEED_LIBRARY");
+    const QStringList only = qEnvironmentVariable("RUVANTA_SHOTS_LANGUAGES").split(',', Qt::SkipEmptyParts);
+    const qint32 user = addFeed("Forage", "User", "Oat hay, our own", 88.5, "2024-03-05T10:00:00.000", 1,
+                                QString::fromUtf8("Foin d'avoine, le nôtre"));
+    db.exec("UPDATE tbFeedNRC SET Memo = ? WHERE FeedID = ?",
+            {QString::fromUtf8("Cut on 12 June, baled dry.\nSecond field: more clover (≈ 30 %)."), user});
+    for (const char *language : {"English", "French"}) {
+        if (!only.isEmpty() && !only.contains(language))
+            continue;
+        clsGlobal().setLanguage(language);
+        closeWindow();
+        open("Forage", key(user, "Forage"), true);
+        QString title, ok, cancel;
+        whenShown([] { return frmFeedLibrary::Current()->findChild<frmMemo *>(); },
+                  [&](frmMemo *d) {
+                      QApplication::processEvents();
+                      title = d->windowTitle();
+                      ok = d->cmdOK()->text();
+                      cancel = d->cmdCancel()->text();
+                      // The buttons show their whole captions, under the memo.
+                      EXPECT_LE(d->cmdCancel()->sizeHint().width(), d->cmdCancel()->width());
+                      EXPECT_LE(d->cmdCancel()->x() + d->cmdCancel()->width(), d->width());
+                      EXPECT_LE(d->cmdOK()->y() + d->cmdOK()->height(), d->height());
+                      if (!shots.isEmpty())
+                          d->grab().save(QDir(shots).filePath(QString("memo-%1.png").arg(language)));
+                      d->cmdAction_Click(1);
+                  });
+        w().cmdMemo_Click();
+        EXPECT_EQ(title, QString(language) == "French" ? QString::fromUtf8("Mémo") : QString("Memo"));
+        EXPECT_EQ(cancel, QString(language) == "French" ? QString("Annuler") : QString("Cancel"));
+        EXPECT_EQ(ok, "OK");
     }
 }
