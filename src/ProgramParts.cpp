@@ -1,6 +1,6 @@
 #include "ProgramParts.h"
 
-#include "feed_library/StandInFeedReport.h"
+#include "feed_library/StandInPrintEngine.h"
 #include "feed_library/clsFeedLibrary.h"
 #include "panels/animal/ctlNRCSheep.h"
 #include "panels/feed_selection/ctlFeedSelect.h"
@@ -16,6 +16,6 @@ void RegisterProgramParts()
     mdlPanelFactory::setDefaultFeedLibraryCreator([] { return std::make_unique<clsFeedLibrary>(); });
     // No expert adviser yet: the main window says so.
     mdlPanelFactory::setDefaultExpertCreator({});
-    // No feed report yet: its stand-in says so.
-    mdlPanelFactory::setDefaultFeedReportCreator([] { return std::make_unique<StandInFeedReport>(); });
+    // No report builder yet: its stand-in says so.
+    mdlPanelFactory::setDefaultPrintEngineCreator([] { return std::make_unique<StandInPrintEngine>(); });
 }

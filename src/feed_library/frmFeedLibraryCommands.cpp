@@ -12,7 +12,7 @@
 #include "platform/DialogService.h"
 #include "platform/ImageCombo.h"
 #include "platform/ToolBarSet.h"
-#include "shared/IFeedReport.h"
+#include "shared/IPrintEngine.h"
 #include "shared/mdlPanelFactory.h"
 
 namespace {
@@ -262,7 +262,7 @@ void frmFeedLibrary::FeedPreview()
     if (!mCurrentFeed)
         return;
     trap.step([&] {
-        std::unique_ptr<IFeedReport> report = mdlPanelFactory::CreateFeedReport();
+        std::unique_ptr<IPrintEngine> report = mdlPanelFactory::CreatePrintEngine();
         if (!report)
             return;
         report->setReportName(QStringLiteral("Feed.rpt"));

@@ -3,8 +3,8 @@
 #include "shared/IAnimalPanel.h"
 #include "shared/IExpert.h"
 #include "shared/IFeedLibrary.h"
-#include "shared/IFeedReport.h"
 #include "shared/IFeedSelectPanel.h"
+#include "shared/IPrintEngine.h"
 #include "shared/IResultsPanel.h"
 
 namespace mdlPanelFactory {
@@ -18,7 +18,7 @@ struct Creators
     ResultsPanelCreator results;
     FeedLibraryCreator feedLibrary;
     ExpertCreator expert;
-    FeedReportCreator feedReport;
+    PrintEngineCreator printEngine;
 };
 
 // What the program registered, and what a test put in its place.
@@ -72,9 +72,9 @@ std::unique_ptr<IExpert> CreateExpert()
     return c ? c() : nullptr;
 }
 
-std::unique_ptr<IFeedReport> CreateFeedReport()
+std::unique_ptr<IPrintEngine> CreatePrintEngine()
 {
-    const auto &c = pick(overrides().feedReport, defaults().feedReport);
+    const auto &c = pick(overrides().printEngine, defaults().printEngine);
     return c ? c() : nullptr;
 }
 
@@ -83,13 +83,13 @@ void setDefaultFeedSelectPanelCreator(FeedSelectPanelCreator c) { defaults().fee
 void setDefaultResultsPanelCreator(ResultsPanelCreator c) { defaults().results = std::move(c); }
 void setDefaultFeedLibraryCreator(FeedLibraryCreator c) { defaults().feedLibrary = std::move(c); }
 void setDefaultExpertCreator(ExpertCreator c) { defaults().expert = std::move(c); }
-void setDefaultFeedReportCreator(FeedReportCreator c) { defaults().feedReport = std::move(c); }
+void setDefaultPrintEngineCreator(PrintEngineCreator c) { defaults().printEngine = std::move(c); }
 
 void setAnimalPanelCreator(AnimalPanelCreator c) { overrides().animal = std::move(c); }
 void setFeedSelectPanelCreator(FeedSelectPanelCreator c) { overrides().feedSelect = std::move(c); }
 void setResultsPanelCreator(ResultsPanelCreator c) { overrides().results = std::move(c); }
 void setFeedLibraryCreator(FeedLibraryCreator c) { overrides().feedLibrary = std::move(c); }
 void setExpertCreator(ExpertCreator c) { overrides().expert = std::move(c); }
-void setFeedReportCreator(FeedReportCreator c) { overrides().feedReport = std::move(c); }
+void setPrintEngineCreator(PrintEngineCreator c) { overrides().printEngine = std::move(c); }
 
 } // namespace mdlPanelFactory

@@ -10,7 +10,7 @@ class IFeedSelectPanel;
 class IResultsPanel;
 class IFeedLibrary;
 class IExpert;
-class IFeedReport;
+class IPrintEngine;
 
 // Creates the main window's panels and the launchers of other subsystems by
 // class id, so the main window and the panels never name a concrete class of
@@ -28,7 +28,7 @@ using FeedSelectPanelCreator = std::function<IFeedSelectPanel *(QWidget *parent)
 using ResultsPanelCreator = std::function<IResultsPanel *(QWidget *parent)>;
 using FeedLibraryCreator = std::function<std::unique_ptr<IFeedLibrary>()>;
 using ExpertCreator = std::function<std::unique_ptr<IExpert>()>;
-using FeedReportCreator = std::function<std::unique_ptr<IFeedReport>()>;
+using PrintEngineCreator = std::function<std::unique_ptr<IPrintEngine>()>;
 
 // The panels are widgets parented to parent; the returned interface is the
 // widget itself (widget() gives it back).
@@ -40,8 +40,8 @@ IResultsPanel *CreateResultsPanel(QWidget *parent);
 std::unique_ptr<IFeedLibrary> CreateFeedLibrary();
 // The expert evaluation, or nullptr when none is registered.
 std::unique_ptr<IExpert> CreateExpert();
-// The feed report's builder, or nullptr when none is registered.
-std::unique_ptr<IFeedReport> CreateFeedReport();
+// The report builder, or nullptr when none is registered.
+std::unique_ptr<IPrintEngine> CreatePrintEngine();
 
 // The defaults, registered once by the program's composition root.
 void setDefaultAnimalPanelCreator(AnimalPanelCreator creator);
@@ -49,7 +49,7 @@ void setDefaultFeedSelectPanelCreator(FeedSelectPanelCreator creator);
 void setDefaultResultsPanelCreator(ResultsPanelCreator creator);
 void setDefaultFeedLibraryCreator(FeedLibraryCreator creator);
 void setDefaultExpertCreator(ExpertCreator creator);
-void setDefaultFeedReportCreator(FeedReportCreator creator);
+void setDefaultPrintEngineCreator(PrintEngineCreator creator);
 
 // Overrides for tests.
 void setAnimalPanelCreator(AnimalPanelCreator creator);
@@ -57,6 +57,6 @@ void setFeedSelectPanelCreator(FeedSelectPanelCreator creator);
 void setResultsPanelCreator(ResultsPanelCreator creator);
 void setFeedLibraryCreator(FeedLibraryCreator creator);
 void setExpertCreator(ExpertCreator creator);
-void setFeedReportCreator(FeedReportCreator creator);
+void setPrintEngineCreator(PrintEngineCreator creator);
 
 } // namespace mdlPanelFactory

@@ -8,7 +8,7 @@
 
 #include "feed_library/frmMemo.h"
 #include "feeds/blending/frmBlend.h"
-#include "shared/IFeedReport.h"
+#include "shared/IPrintEngine.h"
 #include "shared/mdlPanelFactory.h"
 
 using namespace feedlib;
@@ -20,7 +20,7 @@ class FeedCommands : public FeedLibraryTest
 protected:
     void TearDown() override
     {
-        mdlPanelFactory::setFeedReportCreator({});
+        mdlPanelFactory::setPrintEngineCreator({});
         FeedLibraryTest::TearDown();
     }
     // The feed model cannot write: every change of the named table is refused.
@@ -70,10 +70,11 @@ struct ReportLog
 {
     QStringList calls;
 };
-class RecordingReport : public IFeedReport
+class RecordingReport : public IPrintEngine
 {
 public:
     explicit RecordingReport(std::shared_ptr<ReportLog> log) : m_log(std::move(log)) {}
+    void setRation(std::shared_ptr<clsRationSheep>) override { m_log->calls << "Ration"; }
     void setReportName(const QString &n) override { m_log->calls << "ReportName(" + n + ")"; }
     void setFeedID(qint32 id) override { m_log->calls << QString("FeedID(%1)").arg(id); }
     void setRationName(const QString &n) override { m_log->calls << "RationName(" + n + ")"; }
@@ -462,7 +463,7 @@ TEST_F(FeedCommands, PrintPreviewHandsTheStoredFeedToTheReport)
     click("PrintPreview");
     EXPECT_EQ(dialogs.messages(), QStringList{"Print preview is not available yet."});
     auto log = std::make_shared<ReportLog>();
-    mdlPanelFactory::setFeedReportCreator([log] { return std::make_unique<RecordingReport>(log); });
+    mdlPanelFactory::setPrintEngineCreator([log] { return std::make_unique<RecordingReport>(log); });
     click("PrintPreview");
     EXPECT_EQ(log->calls, (QStringList{"ReportName(Feed.rpt)", QString("FeedID(%1)").arg(hay), "RationName(Spring.rvr)",
                                        "Preview"}));

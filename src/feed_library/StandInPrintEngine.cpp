@@ -1,4 +1,4 @@
-#include "feed_library/StandInFeedReport.h"
+#include "feed_library/StandInPrintEngine.h"
 
 #include <QApplication>
 
@@ -12,12 +12,12 @@ const TextEntry kTexts[] = {
 };
 }
 
-QString StandInFeedReport::ResGet(int id)
+QString StandInPrintEngine::ResGet(int id)
 {
     return TextTableGet(kTexts, id, clsGlobal().Language());
 }
 
-void StandInFeedReport::Preview()
+void StandInPrintEngine::Preview()
 {
     DialogService::instance().MsgBox(ResGet(1), vb::vbOKOnly | vb::vbInformation, clsGlobal::AppName(),
                                      QApplication::activeWindow());
