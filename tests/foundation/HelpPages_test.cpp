@@ -179,7 +179,7 @@ TEST(HelpPages, EveryContextOfTheCodeHasItsPageInBothLanguages)
         EXPECT_FALSE(f.text.contains(QRegularExpression(QStringLiteral(R"re("HelpContextID"\s*,\s*\d)re")))) << f.path.toStdString();
     }
     // The windows and messages of the program name their contexts.
-    for (const char *name : {"MainWindow", "DatabaseChoice", "Expert", "Boundaries", "RationFile", "Options", "Blend",
+    for (const char *name : {"MainWindow", "FeedLibrary", "DatabaseChoice", "Expert", "Boundaries", "RationFile", "Options", "Blend",
                              "NoPossibleRation", "FeedSelectionCheck"})
         EXPECT_TRUE(used.contains(QString::fromLatin1(name))) << name;
 

@@ -1,5 +1,6 @@
 #include "FeedSelectFixture.h"
 
+#include "feed_library/frmFeedLibrary.h"
 #include "feeds/clsFeedSheep.h"
 #include "foundation/Failure.h"
 #include "foundation/HelpContexts.h"
@@ -659,6 +660,24 @@ TEST_F(FeedSelectTest, ShowFeedOpensTheLibraryOnTheSlotsFeedWithItsFilter)
     EXPECT_EQ(log->displays, 2);
     EXPECT_EQ(created, 1);   // the launcher is kept
     mdlPanelFactory::setFeedLibraryCreator({});
+}
+
+TEST_F(FeedSelectTest, ShowFeedButtonReachesTheFeedLibraryWindowOnThatFeed)
+{
+    const qint32 ration = addFeed("Protein", "Ration", "Ration meal", 90, 2.0, 40.0);
+    ctlFeedSelect &p = makePanel();
+    p.InitFeedCbos();
+    choose(5, key(ration, "Protein"));
+    p.cmdShowFeed_Click(5);
+    frmFeedLibrary *library = frmFeedLibrary::Current();
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->isVisible());
+    EXPECT_EQ(library->LoadedFeedType(), "Protein");
+    EXPECT_EQ(library->SelectedFeedKey(), key(ration, "Protein"));
+    // No ration file is open around this panel: the ration's view is not
+    // offered, the feed is shown among all feeds.
+    EXPECT_EQ(library->ShownFilter(), "All");
+    delete library;
 }
 
 TEST_F(FeedSelectTest, LongNameGetsATooltipUntilThePanelWidens)
