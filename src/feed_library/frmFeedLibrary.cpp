@@ -362,8 +362,11 @@ void frmFeedLibrary::Form_Load()
     if (!trap.step([&] {
             const QSize needed = NeededSize();
             const QScreen *screen = Twips::ScreenOf(this);
-            mGlobal.SetFormPosition(this, std::max(DefaultWidth, Twips::FromPixelsX(needed.width(), screen)),
-                                    std::max(DefaultHeight, Twips::FromPixelsY(needed.height(), screen)));
+            const qint32 w = std::max(DefaultWidth, Twips::FromPixelsX(needed.width(), screen));
+            const qint32 h = std::max(DefaultHeight, Twips::FromPixelsY(needed.height(), screen));
+            // At that size first, so a first opening is centred for it.
+            resize(Twips::ToPixelsX(w, screen), Twips::ToPixelsY(h, screen));
+            mGlobal.SetFormPosition(this, w, h);
         }))
         return;
     // The first tab's control is the one in front.

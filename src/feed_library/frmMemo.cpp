@@ -125,6 +125,11 @@ void frmMemo::Form_Load()
 {
     ErrorTrap trap(kModule, QStringLiteral("Form_Load"));
     trap.step([&] { mdlHelp::SetHelpFile(m_global.HelpFile()); });
+    // At its design size first, so a first opening is centred for that size.
+    trap.step([&] {
+        const QScreen *screen = Twips::ScreenOf(this);
+        resize(Twips::ToPixelsX(DefaultWidth, screen), Twips::ToPixelsY(DefaultHeight, screen));
+    });
     trap.step([&] { m_global.SetFormPosition(this, DefaultWidth, DefaultHeight); });
     trap.step([&] { GetLabels(); });
     trap.step([&] {
