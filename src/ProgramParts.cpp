@@ -1,11 +1,11 @@
 #include "ProgramParts.h"
 
-#include "main_window/StandInFeedLibrary.h"
+#include "expert/clsExpert.h"
+#include "feed_library/clsFeedLibrary.h"
 #include "panels/animal/ctlNRCSheep.h"
 #include "panels/feed_selection/ctlFeedSelect.h"
 #include "reports/clsPrintEngine.h"
 #include "results/ctlNRCGridRation.h"
-#include "shared/IExpert.h"
 #include "shared/mdlPanelFactory.h"
 
 void RegisterProgramParts()
@@ -13,8 +13,7 @@ void RegisterProgramParts()
     mdlPanelFactory::setDefaultAnimalPanelCreator([](QWidget *parent) { return new ctlNRCSheep(parent); });
     mdlPanelFactory::setDefaultFeedSelectPanelCreator([](QWidget *parent) { return new ctlFeedSelect(parent); });
     mdlPanelFactory::setDefaultResultsPanelCreator([](QWidget *parent) { return new ctlNRCGridRation(parent); });
-    mdlPanelFactory::setDefaultFeedLibraryCreator([] { return std::make_unique<StandInFeedLibrary>(); });
+    mdlPanelFactory::setDefaultFeedLibraryCreator([] { return std::make_unique<clsFeedLibrary>(); });
     mdlPanelFactory::setDefaultPrintEngineCreator([] { return std::make_unique<clsPrintEngine>(); });
-    // No expert adviser yet: the main window says so.
-    mdlPanelFactory::setDefaultExpertCreator({});
+    mdlPanelFactory::setDefaultExpertCreator([] { return std::make_unique<clsExpert>(); });
 }

@@ -17,7 +17,7 @@
 -- The builder runs one statement at a time: a statement ends with ';' at the
 -- end of a line.
 
-PRAGMA user_version = 1;
+PRAGMA user_version = 3;
 
 -- The ration report's header: one row, the ration printed last.
 CREATE TABLE Rpt_RationHeader (
@@ -193,4 +193,62 @@ CREATE TABLE Rpt_Feed (
     UnitFeedQty      TEXT,
     UnitNutrientQty  TEXT,
     Memo             TEXT
+);
+
+-- The expert evaluation's header: one row, the ration evaluated last, by
+-- either adviser. Every value is text, numbers already formatted in the
+-- units the unit columns name.
+CREATE TABLE Rpt_ExpertHeader (
+    Language         TEXT,     -- French or English
+    UnitAnimalWeight TEXT,     -- Metric or US: Weight and ADG
+    UnitFeedQty      TEXT,     -- Metric or US: DMI
+    RationName       TEXT,     -- ration file name without its extension
+    Animal           TEXT,
+    Stage            TEXT,
+    PercBodyWeight   TEXT,     -- intake in % of body weight, "0.0"
+    AdjusterDMI      TEXT,     -- %, "0"
+    AdjusterE        TEXT,
+    AdjusterP        TEXT,
+    Weight           TEXT,     -- kg or lb, "0"
+    ADG              TEXT,     -- g/d or oz/d, "0.0"
+    DMI              TEXT,     -- adjusted intake requirement, kg or lb DM/d, "0.00"
+    Expert           TEXT,     -- the adviser's key: Brivo or Caldex
+    ExpertName       TEXT      -- the adviser's name and speciality
+);
+
+-- The expert evaluation's lines: one row per item the adviser judged, in
+-- the order judged. Texts: numbers formatted with their unit.
+CREATE TABLE Rpt_ExpertDetail (
+    Item             TEXT,     -- what the line judges: the nutrient key (EM,
+                               -- CP, Ca, ..., Forage, ADF), CaP or DM
+    Nutrient         TEXT,     -- heading in the report's language
+    Supply           TEXT,     -- the ration's daily supply (or the Ca:P ratio)
+    Req              TEXT,     -- the requirement the supply is judged against
+    Perc             TEXT,     -- supply in % of the requirement
+    Eval             TEXT,     -- the verdict word
+    Comment          TEXT,     -- the adviser's comment
+    Severity         INTEGER   -- 0 as it should be, 1 to watch, 2 to correct,
+                               -- 3 toxic; NULL when not rated
+);
+
+-- The first adviser's comments, one per id and language, looked up by id.
+CREATE TABLE Static_Expert_Brivo (
+    CommentID        INTEGER NOT NULL,
+    LanguageID       TEXT NOT NULL,  -- French or English
+    Comment          TEXT NOT NULL,
+    PRIMARY KEY (CommentID, LanguageID)
+);
+
+-- The second adviser's comments: per language, animal, stage and item, the
+-- text of each of the four bands. Built from a grouped source.
+CREATE TABLE Static_Expert_Caldex (
+    LanguageID       TEXT NOT NULL,
+    AnimalID         TEXT NOT NULL,
+    StageID          TEXT NOT NULL,
+    ItemID           INTEGER NOT NULL,
+    VeryLow          TEXT NOT NULL,
+    Low              TEXT NOT NULL,
+    Good             TEXT NOT NULL,
+    VeryHigh         TEXT NOT NULL,
+    PRIMARY KEY (LanguageID, AnimalID, StageID, ItemID)
 );

@@ -16,13 +16,12 @@
 #include "foundation/Failure.h"
 #include "foundation/MainWindowHooks.h"
 #include "foundation/clsGlobal.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/mdlHelp.h"
 #include "foundation/mdlMain.h"
 #include "platform/ImageCombo.h"
 
 namespace {
-
-constexpr int kHelpContext = 16;
 
 using Text = TextEntry;
 
@@ -264,8 +263,8 @@ void frmOptions::BuildControls()
     // The window sees these keys before its controls do.
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, [this] { cmdAction_Click(2); });
-    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [this] { ShowHelp(); });
+    // F1 wherever the focus is.
+    mdlHelp::InstallContextHelp(this, HelpContext::Options);
 }
 
 QString frmOptions::ResGet(int id)
@@ -465,7 +464,7 @@ void frmOptions::SaveSettings()
 void frmOptions::ShowHelp()
 {
     ErrorTrap trap("frmOptions", "Form_KeyUp");
-    trap.step([&] { mdlHelp::ShowHelpContext(this, kHelpContext); });
+    trap.step([&] { mdlHelp::ShowHelpContext(this, HelpContext::Options); });
 }
 
 void frmOptions::cmdAction_Click(int index)

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "foundation/ErrorTrap.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
 #include "foundation/mdlPointer.h"
@@ -49,9 +50,10 @@ const char *const kFeedTables[] = {"tbFeedNRC", "tbFeedDescNRC", "Static_NRC_Req
 
 QString nativePath(const QString &path) { return QDir::toNativeSeparators(path); }
 
+// The messages of the choice offer the same help as the dialog.
 void tell(const QString &text, int style)
 {
-    DialogService::instance().MsgBox(text, style, clsGlobal::AppName());
+    DialogService::instance().MsgBoxHelp(text, style, clsGlobal::AppName(), HelpContext::DatabaseChoice);
 }
 
 // Why a new file could not be made, and that the current database stays.
@@ -180,6 +182,7 @@ qint16 ShowDatabaseDialog(QString &path)
     options.defaultSuffix = QStringLiteral("rvd");
     options.fileMustExist = false;   // a new name is offered for creation
     options.overwritePrompt = false; // an existing file is opened, not replaced
+    options.helpContext = HelpContext::DatabaseChoice;
 
     for (;;) {
         const FileDialogResult answer = DialogService::instance().ShowOpen(options);
@@ -211,8 +214,9 @@ qint16 ShowDatabaseDialog(QString &path)
             tell(nativePath(chosen) + QStringLiteral("\n") + ResGet(11), vb::vbOKOnly + vb::vbExclamation);
             continue;
         }
-        const int create = DialogService::instance().MsgBox(nativePath(chosen) + QStringLiteral("\n") + ResGet(9),
-                                                            vb::vbYesNo + vb::vbExclamation, ResGet(5));
+        const int create = DialogService::instance().MsgBoxHelp(nativePath(chosen) + QStringLiteral("\n") + ResGet(9),
+                                                                vb::vbYesNo + vb::vbExclamation, ResGet(5),
+                                                                HelpContext::DatabaseChoice);
         if (create != vb::vbYes)
             continue;
         path = chosen;

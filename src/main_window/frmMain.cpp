@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -19,6 +18,7 @@
 #include "formulation/clsRationSheep.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/clsOptions.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/mdlHelp.h"
 #include "shared/IAnimalPanel.h"
 #include "shared/IExpert.h"
@@ -201,7 +201,6 @@ IMainWindow *IMainWindow::of(QWidget *w)
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setProperty("HelpContextID", 1);
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
@@ -227,9 +226,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     qApp->installEventFilter(this);
 
     // F1 opens the help at the window's context.
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this,
-            [this] { mdlHelp::ShowHelpContext(this, property("HelpContextID").toInt()); });
+    mdlHelp::InstallContextHelp(this, HelpContext::MainWindow);
 }
 
 frmMain::~frmMain()
@@ -738,6 +735,9 @@ void frmMain::ToolCategoryFile(QAction *tool)
     if (id == QLatin1String("Close")) {
         int answer = vb::vbNo;
         trap.step([&] { answer = ConfirmSaveChange(QStringLiteral("Close")); });
+        // Closing removes the ration's feeds: the feed library asks first.
+        if ((answer == vb::vbYes || answer == vb::vbNo) && !ConfirmFeedLibraryChanges(true))
+            answer = vb::vbCancel;
         if (answer == vb::vbYes) {
             bool saved = false;
             trap.step([&] { saved = RationSave(r, false); });
@@ -749,6 +749,8 @@ void frmMain::ToolCategoryFile(QAction *tool)
     } else if (id == QLatin1String("Open")) {
         int answer = vb::vbNo;
         trap.step([&] { answer = ConfirmSaveChange(QStringLiteral("Open")); });
+        if ((answer == vb::vbYes || answer == vb::vbNo) && !ConfirmFeedLibraryChanges(true))
+            answer = vb::vbCancel;
         if (answer == vb::vbYes || answer == vb::vbNo) {
             // What a save put in 'r' is no opened file.
             std::shared_ptr<clsRationSheep> beforeOpen;
@@ -769,7 +771,9 @@ void frmMain::ToolCategoryFile(QAction *tool)
     } else if (id == QLatin1String("Save") || id == QLatin1String("SaveAs")) {
         const bool saveAs = id == QLatin1String("SaveAs") || !RationIsOpen();
         bool saved = false;
-        trap.step([&] { saved = RationSave(r, saveAs); });
+        // A saved ration's feeds are stored again under new numbers.
+        if (ConfirmFeedLibraryChanges(true))
+            trap.step([&] { saved = RationSave(r, saveAs); });
         if (saved)
             trap.step([&] { RationDisplay(r); }) && trap.step([&] { RefreshFeedLib(); });
     } else if (id == QLatin1String("PrintPreview")) {
@@ -877,8 +881,8 @@ void frmMain::ToolCategoryHelp(QAction *tool)
     // As a press of F1 in the active window: the help opens at its context.
     trap.step([&] {
         QWidget *active = QApplication::activeWindow() ? QApplication::activeWindow() : this;
-        const QVariant context = active->property("HelpContextID");
-        mdlHelp::ShowHelpContext(active, context.isValid() ? context.toInt() : 1);
+        const int context = mdlHelp::ContextOf(active);
+        mdlHelp::ShowHelpContext(active, context > 0 ? context : HelpContext::MainWindow);
     });
 }
 
@@ -975,6 +979,10 @@ bool frmMain::Form_QueryUnload()
             cancel = true;
         }
     });
+    // The feed library's question comes before the ration's feeds are
+    // removed, so a Yes saves a feed that still has its row.
+    if (!cancel && !ConfirmFeedLibraryChanges(false))
+        cancel = true;
     return cancel;
 }
 
@@ -1043,8 +1051,9 @@ void frmMain::HandleRefreshOptions(const QString &sOptionRefreshType)
         }
     } else if (a == QLatin1String("RefreshFeedLib")) {
         trap.step([&] {
-            if (mFeedLibrary && mFeedLibrary->IsLoaded())
-                mFeedLibrary->RefreshOptions();
+            IFeedLibrary *library = FeedLibraryLauncher();
+            if (library && library->IsLoaded())
+                library->RefreshOptions();
         });
     } else {
         for (const IncludeRow &row : kIncludes) {
@@ -1061,10 +1070,30 @@ void frmMain::HandleRefreshOptions(const QString &sOptionRefreshType)
     }
 }
 
+IFeedLibrary *frmMain::FeedLibraryLauncher()
+{
+    if (!mFeedLibrary)
+        mFeedLibrary = mdlPanelFactory::CreateFeedLibrary();
+    return mFeedLibrary.get();
+}
+
+bool frmMain::ConfirmFeedLibraryChanges(bool onlyRationFeed)
+{
+    ErrorTrap trap(QString::fromLatin1(Module), QStringLiteral("ConfirmFeedLibraryChanges"));
+    bool goOn = true;
+    if (!trap.step([&] {
+            IFeedLibrary *library = FeedLibraryLauncher();
+            if (library && library->IsLoaded())
+                goOn = library->ConfirmPendingChanges(onlyRationFeed);
+        }))
+        return false;
+    return goOn;
+}
+
 void frmMain::RefreshFeedLib()
 {
     ErrorTrap trap(QString::fromLatin1(Module), QStringLiteral("RefreshFeedLib"));
-    if (!mFeedLibrary)
+    if (!trap.step([&] { FeedLibraryLauncher(); }) || !mFeedLibrary)
         return;
     bool loaded = false;
     if (!trap.step([&] { loaded = mFeedLibrary->IsLoaded(); }) || !loaded)

@@ -85,6 +85,10 @@ public:
     // The leave question; true keeps the window open.
     bool Form_QueryUnload();
     void RefreshFeedLib();
+    // Asks the feed library window about unsaved changes of its feed before
+    // the open ration's feeds leave the feed tables (onlyRationFeed) or the
+    // program ends; false stops the action.
+    bool ConfirmFeedLibraryChanges(bool onlyRationFeed);
 
     // Runs a transition of a container with the effect and duration of a kind.
     void RunTransition(TransitionContainer *container, const QString &sKind, const std::any &tag);
@@ -165,6 +169,9 @@ private:
     void swapToResults();
     // Says plainly that a feature is not built yet (text id of the table).
     void NotAvailable(int textId);
+    // The window's feed library launcher, made at first need: every launcher
+    // reaches the one feed library window, however it was opened.
+    IFeedLibrary *FeedLibraryLauncher();
     // After opening a ration file: says that the ration holds no feed, when
     // so, rather than leave an empty results view without a word.
     void TellIfRationHoldsNoFeed(const clsRationSheep &ration);

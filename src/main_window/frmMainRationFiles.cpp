@@ -12,6 +12,7 @@
 #include "formulation/clsNRCSheep.h"
 #include "formulation/clsRationSheep.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Failure.h"
 #include "foundation/clsDataProvider.h"
 #include "shared/IFeedSelectPanel.h"
@@ -79,6 +80,7 @@ qint16 frmMain::ShowRationFileDialog(const QString &sMode, QString &sFileName, c
         options.filter = mGlobal.FileFilterPrompt();
         options.defaultSuffix.clear();  // a name typed without ".rvr" is used as typed
         options.parent = this;
+        options.helpContext = HelpContext::RationFile;
         FileDialogResult chosen;
         if (sMode == QLatin1String("ShowOpen")) {
             options.title = ResGet(5);

@@ -1,6 +1,9 @@
 #include "platform/DialogService.h"
 
+#include "platform/ContextHelp.h"
+
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -60,7 +63,20 @@ QStringList DialogService::QtFilters(const QString &classicFilter)
     return out;
 }
 
-int QtDialogService::MsgBox(const QString &prompt, int buttons, const QString &title, QWidget *parent)
+namespace {
+// A Help button that opens the help and leaves the box open (the button box
+// would otherwise close it as it does for every button), and F1 for the same.
+void addHelp(QMessageBox &box, int helpContext)
+{
+    QAbstractButton *help = box.addButton(QMessageBox::Help);
+    if (auto *buttons = box.findChild<QDialogButtonBox *>())
+        QObject::disconnect(help, nullptr, buttons, nullptr);
+    QMessageBox *from = &box;
+    QObject::connect(help, &QAbstractButton::clicked, from, [from, helpContext] { ContextHelp::Request(from, helpContext); });
+    ContextHelp::AddF1(from, helpContext);
+}
+
+int showMessageBox(const QString &prompt, int buttons, const QString &title, int helpContext, QWidget *parent)
 {
     QMessageBox box(parentOr(parent));
     box.setText(prompt);
@@ -93,16 +109,35 @@ int QtDialogService::MsgBox(const QString &prompt, int buttons, const QString &t
     const int def = (buttons & 0x300) >> 8;
     if (def < set.size())
         box.setDefaultButton(set[def].b);
-    // Escape answers Cancel where there is one.
+    // Escape answers Cancel where there is one, and OK in a box that has only OK.
     for (const B &b : set)
-        if (b.code == vb::vbCancel)
+        if (b.code == vb::vbCancel || set.size() == 1)
             box.setEscapeButton(b.b);
+    if (helpContext > 0 && ContextHelp::Available())
+        addHelp(box, helpContext);
     box.exec();
     const QAbstractButton *clicked = box.clickedButton();
     for (const B &b : set)
         if (clicked == box.button(b.b))
             return b.code;
     return set.size() == 1 ? vb::vbOK : vb::vbCancel;
+}
+} // namespace
+
+int DialogService::MsgBoxHelp(const QString &prompt, int buttons, const QString &title, int, QWidget *parent)
+{
+    return MsgBox(prompt, buttons, title, parent);
+}
+
+int QtDialogService::MsgBox(const QString &prompt, int buttons, const QString &title, QWidget *parent)
+{
+    return showMessageBox(prompt, buttons, title, 0, parent);
+}
+
+int QtDialogService::MsgBoxHelp(const QString &prompt, int buttons, const QString &title, int helpContext,
+                                QWidget *parent)
+{
+    return showMessageBox(prompt, buttons, title, helpContext, parent);
 }
 
 QString QtDialogService::InputBox(const QString &prompt, const QString &title, const QString &defaultText,
@@ -117,6 +152,8 @@ QString QtDialogService::InputBox(const QString &prompt, const QString &title, c
 static FileDialogResult runFileDialog(const FileDialogOptions &o, bool save)
 {
     QFileDialog dlg(parentOr(o.parent), o.title);
+    if (o.helpContext > 0 && ContextHelp::Available())
+        dlg.setOption(QFileDialog::DontUseNativeDialog); // a native dialog takes no Help button
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : (o.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
     if (!o.initialFolder.isEmpty())
@@ -145,6 +182,17 @@ static FileDialogResult runFileDialog(const FileDialogOptions &o, bool save)
             const QString name = header->model() ? header->model()->headerData(c, Qt::Horizontal).toString() : QString();
             header->resizeSection(c, std::max(header->sectionSize(c), fm.horizontalAdvance(name) + 3 * fm.averageCharWidth()));
         }
+    }
+    if (o.helpContext > 0 && ContextHelp::Available()) {
+        // Added last: setting the accept mode resets the dialog's buttons.
+        if (auto *box = dlg.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))) {
+            QPushButton *help = box->addButton(QDialogButtonBox::Help);
+            help->setObjectName(QStringLiteral("helpButton"));
+            QFileDialog *from = &dlg;
+            const int context = o.helpContext;
+            QObject::connect(help, &QAbstractButton::clicked, from, [from, context] { ContextHelp::Request(from, context); });
+        }
+        ContextHelp::AddF1(&dlg, o.helpContext);
     }
     FileDialogResult r;
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())

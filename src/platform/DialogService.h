@@ -43,6 +43,7 @@ struct FileDialogOptions
     bool overwritePrompt = true;  // save: ask before replacing a file
     bool fileMustExist = true;    // open: only existing files
     QWidget *parent = nullptr;
+    int helpContext = 0;          // above 0: a Help button and F1 open this help context
 };
 
 // What a file dialog gives back.
@@ -73,6 +74,12 @@ public:
     virtual int MsgBox(const QString &prompt, int buttons = vb::vbOKOnly, const QString &title = {},
                        QWidget *parent = nullptr) = 0;
 
+    // The same box with a Help button besides its buttons: Help (and F1)
+    // opens the help of 'helpContext' and leaves the box open. A service that
+    // shows no help answers as MsgBox does.
+    virtual int MsgBoxHelp(const QString &prompt, int buttons, const QString &title, int helpContext,
+                           QWidget *parent = nullptr);
+
     // An input box: returns the text typed, or empty text when cancelled.
     virtual QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {},
                              QWidget *parent = nullptr) = 0;
@@ -98,6 +105,8 @@ class QtDialogService : public DialogService
 {
 public:
     int MsgBox(const QString &prompt, int buttons, const QString &title, QWidget *parent) override;
+    int MsgBoxHelp(const QString &prompt, int buttons, const QString &title, int helpContext,
+                   QWidget *parent) override;
     QString InputBox(const QString &prompt, const QString &title, const QString &defaultText, QWidget *parent) override;
     FileDialogResult ShowOpen(const FileDialogOptions &options) override;
     FileDialogResult ShowSave(const FileDialogOptions &options) override;

@@ -7,6 +7,7 @@
 #include "foundation/Failure.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 constexpr int KeyRole = Qt::UserRole + 1;
@@ -18,6 +19,21 @@ ImageCombo::ImageCombo(QWidget *parent) : QComboBox(parent)
     setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) { emit Click(); });
+}
+
+void ImageCombo::setTextEditable(bool editable)
+{
+    setEditable(editable);
+    if (!editable)
+        return;
+    setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void ImageCombo::setEditText(const QString &text)
+{
+    if (isEditable())
+        QComboBox::setEditText(text);
 }
 
 void ImageCombo::InsertItem(int position, const QString &key, const QString &text, int image)
@@ -88,7 +104,10 @@ void ImageCombo::SelectPosition(int position) { setCurrentIndex(position - 1); }
 int ImageCombo::KeyCodeOf(int qtKey)
 {
     switch (qtKey) {
+    case Qt::Key_Left: return 37;
     case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_F1: return 112;
     case Qt::Key_Down: return 40;
     case Qt::Key_PageUp: return 33;
     case Qt::Key_PageDown: return 34;
@@ -118,7 +137,8 @@ void ImageCombo::keyPressEvent(QKeyEvent *event)
         QComboBox::keyPressEvent(event);
         return;
     }
-    int code = KeyCodeOf(event->key());
+    const int reported = KeyCodeOf(event->key());
+    int code = reported;
     emit KeyDown(&code, event->modifiers());
     const QString typed = event->text();
     if (!typed.isEmpty() && typed.at(0).isPrint()) {
@@ -129,7 +149,8 @@ void ImageCombo::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    if (code == 0) {
+    // A key the window knows nothing of still types into an editable box.
+    if (code == 0 && (reported != 0 || !isEditable())) {
         event->accept();
         return;
     }

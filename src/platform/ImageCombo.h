@@ -6,15 +6,17 @@
 #include <functional>
 
 // A pick list whose items carry a text key, a text and a picture index into
-// an attached picture list. It is never editable. Positions count from 1, as
-// the windows use them.
+// an attached picture list. Positions count from 1, as the windows use them.
+// It is not editable unless made so (setTextEditable): its box then takes
+// typed text, which the window reads and sets as EditText.
 //
 // Events as the windows expect them:
 //  - Click: the user chose an item (never raised for a choice made in code);
 //  - DropDown: the list is about to open;
 //  - KeyDown: a key code (Windows virtual-key numbers for the keys the
 //    windows care about, 0 for the others); setting it to 0 keeps the key
-//    from acting on the box;
+//    from acting on the box (in an editable box a key reported as 0 from the
+//    start, such as an accented letter, still reaches the text);
 //  - KeyPress: a typed character; setting it to 0 swallows it.
 class ImageCombo : public QComboBox
 {
@@ -26,6 +28,13 @@ public:
     explicit ImageCombo(QWidget *parent = nullptr);
 
     void setImageList(PictureSource source) { m_pictures = std::move(source); }
+
+    // Gives the box a text field of its own (no completion, typed text never
+    // added to the list).
+    void setTextEditable(bool editable);
+    // The text of the box: the selected item's, or what was typed or set.
+    QString EditText() const { return currentText(); }
+    void setEditText(const QString &text);
 
     QString Tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }

@@ -1,7 +1,12 @@
 #include "platform/ToolBarSet.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidgetAction>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +21,70 @@ namespace {
 constexpr const char *IdProperty = "ToolID";
 constexpr const char *CategoryProperty = "ToolCategory";
 constexpr const char *GroupProperty = "ToolGroup";
+constexpr const char *KindProperty = "ToolKind";
+constexpr const char *PictureProperty = "ToolPicture";
+constexpr const char *DownPictureProperty = "ToolDownPicture";
+constexpr const char *DisabledPictureProperty = "ToolDisabledPicture";
+
+// A tool that shows its caption as a label on the bars it stands on.
+class LabelAction : public QWidgetAction
+{
+public:
+    using QWidgetAction::QWidgetAction;
+
+protected:
+    QWidget *createWidget(QWidget *parent) override
+    {
+        auto *label = new QLabel(parent);
+        label->setObjectName(objectName() + QStringLiteral("Label"));
+        label->setTextFormat(Qt::PlainText);
+        label->setContentsMargins(6, 0, 6, 0);
+        label->setText(text());
+        connect(this, &QAction::changed, label, [this, label] {
+            label->setText(text());
+            label->setEnabled(isEnabled());
+            label->setVisible(isVisible());
+        });
+        return label;
+    }
+};
+
+// An empty picture, so a tool whose only picture is its down picture shows
+// nothing while it is not checked.
+QPixmap blank(const QSize &size)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    return pm;
+}
+
+// One icon of a tool's three pictures: normal, down (checked) and disabled;
+// without a disabled picture the normal one is greyed.
+QIcon composeIcon(const QIcon &normal, const QIcon &down, const QIcon &disabled)
+{
+    QIcon icon;
+    QList<QSize> sizes = normal.availableSizes();
+    for (const QSize &s : down.availableSizes())
+        if (!sizes.contains(s))
+            sizes << s;
+    for (const QSize &s : sizes) {
+        const QPixmap off = normal.isNull() ? blank(s) : normal.pixmap(s);
+        icon.addPixmap(off, QIcon::Normal, QIcon::Off);
+        icon.addPixmap(down.isNull() ? off : down.pixmap(s), QIcon::Normal, QIcon::On);
+        const QPixmap grey = !disabled.isNull() ? disabled.pixmap(s)
+                             : normal.isNull()  ? blank(s)
+                                                : normal.pixmap(s, QIcon::Disabled);
+        icon.addPixmap(grey, QIcon::Disabled, QIcon::Off);
+        icon.addPixmap(grey, QIcon::Disabled, QIcon::On);
+    }
+    return icon;
+}
+
+void applyPictures(QAction *a)
+{
+    a->setIcon(composeIcon(a->property(PictureProperty).value<QIcon>(), a->property(DownPictureProperty).value<QIcon>(),
+                           a->property(DisabledPictureProperty).value<QIcon>()));
+}
 
 [[noreturn]] void missing(const QString &what, const QString &id)
 {
@@ -48,12 +117,16 @@ QAction *ToolBarSet::AddTool(const QString &id, int kind)
     if (m_tools.contains(id) || id == QLatin1String(SeparatorID))
         throw Failure(FailureCode::KeyExists, QStringLiteral("Tool \"%1\" exists already").arg(id),
                       QStringLiteral("ToolBarSet"));
-    auto *a = new QAction(id, m_window);
+    QAction *a = kind == ToolLabel ? new LabelAction(m_window) : new QAction(m_window);
+    a->setText(id);
     a->setObjectName(id);
     a->setProperty(IdProperty, id);
     a->setProperty(CategoryProperty, QString());
+    a->setProperty(KindProperty, kind);
     a->setIconVisibleInMenu(true);
-    if (kind == ToolMenu) {
+    if (kind == ToolStateButton) {
+        a->setCheckable(true);
+    } else if (kind == ToolMenu) {
         auto *menu = new QMenu(m_window);
         menu->setObjectName(id + QStringLiteral("Menu"));
         a->setMenu(menu);
@@ -88,14 +161,17 @@ void ToolBarSet::setCategory(const QString &id, const QString &category)
 
 void ToolBarSet::setPictures(const QString &id, const QIcon &picture, const QIcon &disabledPicture)
 {
-    QIcon icon;
-    for (const QSize &s : picture.availableSizes())
-        icon.addPixmap(picture.pixmap(s), QIcon::Normal);
-    const QIcon &grey = disabledPicture.isNull() ? picture : disabledPicture;
-    for (const QSize &s : grey.availableSizes())
-        icon.addPixmap(grey.pixmap(s, disabledPicture.isNull() ? QIcon::Disabled : QIcon::Normal),
-                       QIcon::Disabled);
-    Tool(id)->setIcon(icon);
+    QAction *a = Tool(id);
+    a->setProperty(PictureProperty, picture);
+    a->setProperty(DisabledPictureProperty, disabledPicture);
+    applyPictures(a);
+}
+
+void ToolBarSet::setDownPicture(const QString &id, const QIcon &picture)
+{
+    QAction *a = Tool(id);
+    a->setProperty(DownPictureProperty, picture);
+    applyPictures(a);
 }
 
 void ToolBarSet::setVisible(const QString &id, bool visible) { Tool(id)->setVisible(visible); }
@@ -103,7 +179,84 @@ void ToolBarSet::setEnabled(const QString &id, bool enabled) { Tool(id)->setEnab
 bool ToolBarSet::isEnabled(const QString &id) const { return Tool(id)->isEnabled(); }
 void ToolBarSet::setCaption(const QString &id, const QString &caption) { Tool(id)->setText(caption); }
 void ToolBarSet::setToolTip(const QString &id, const QString &tip) { Tool(id)->setToolTip(withoutAccessKey(tip)); }
-void ToolBarSet::setGroup(const QString &id, const QString &group) { Tool(id)->setProperty(GroupProperty, group); }
+void ToolBarSet::setGroup(const QString &id, const QString &group)
+{
+    QAction *a = Tool(id);
+    const QString previous = a->property(GroupProperty).toString();
+    if (QActionGroup *old = m_groups.value(previous); old && previous != group)
+        old->removeAction(a);
+    a->setProperty(GroupProperty, group);
+    if (QActionGroup *g = m_groups.value(group))
+        g->addAction(a);
+}
+
+QString ToolBarSet::Group(const QAction *tool) { return tool ? tool->property(GroupProperty).toString() : QString(); }
+
+QActionGroup *ToolBarSet::actionGroup(const QString &group)
+{
+    QActionGroup *g = m_groups.value(group);
+    if (g)
+        return g;
+    g = new QActionGroup(this);
+    g->setObjectName(group);
+    m_groups.insert(group, g);
+    for (const QString &id : m_order)
+        if (Group(m_tools.value(id)) == group)
+            g->addAction(m_tools.value(id));
+    return g;
+}
+
+void ToolBarSet::setGroupPolicy(const QString &group, GroupPolicy policy)
+{
+    QActionGroup *g = actionGroup(group);
+    m_policies.insert(group, policy);
+    switch (policy) {
+    case GroupPolicy::Independent: g->setExclusionPolicy(QActionGroup::ExclusionPolicy::None); break;
+    case GroupPolicy::Exclusive: g->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive); break;
+    case GroupPolicy::ExclusiveOptional:
+        g->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        break;
+    }
+}
+
+ToolBarSet::GroupPolicy ToolBarSet::groupPolicy(const QString &group) const
+{
+    return m_policies.value(group, GroupPolicy::Independent);
+}
+
+void ToolBarSet::setChecked(const QString &id, bool checked)
+{
+    QAction *a = Tool(id);
+    if (!a->isCheckable())
+        throw Failure(FailureCode::InvalidCall, QStringLiteral("\"%1\" is not a state button").arg(id),
+                      QStringLiteral("ToolBarSet"));
+    a->setChecked(checked);
+}
+
+bool ToolBarSet::isChecked(const QString &id) const { return Tool(id)->isChecked(); }
+
+QString ToolBarSet::CheckedTool(const QString &group) const
+{
+    for (const QString &id : m_order) {
+        const QAction *a = m_tools.value(id);
+        if (Group(a) == group && a->isCheckable() && a->isChecked())
+            return id;
+    }
+    return {};
+}
+
+void ToolBarSet::setDropDownMenu(const QString &dropDownId, const QString &menuToolId)
+{
+    QAction *a = Tool(dropDownId);
+    QMenu *menu = Menu(menuToolId);
+    a->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, a] { emit ToolDropDown(a); });
+    // A bar it already stands on shows the arrow beside the button part.
+    for (const BarInfo &info : std::as_const(m_bars))
+        if (info.toolbar)
+            if (auto *button = qobject_cast<QToolButton *>(info.toolbar->widgetForAction(a)))
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+}
 
 void ToolBarSet::AddBar(const QString &id, int kind)
 {
@@ -187,6 +340,9 @@ void ToolBarSet::insertInto(QWidget *target, const QString &toolId, int position
         target->insertAction(present.at(position - 1), item);
     else
         target->addAction(item);
+    if (auto *bar = qobject_cast<QToolBar *>(target); bar && item->property(KindProperty).toInt() == ToolDropDownButton)
+        if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(item)))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void ToolBarSet::InsertTool(const QString &barId, const QString &toolId, int position)
@@ -216,6 +372,17 @@ QMenu *ToolBarSet::Menu(const QString &menuToolId) const
 void ToolBarSet::InsertMenuItem(const QString &menuToolId, const QString &toolId, int position)
 {
     insertInto(Menu(menuToolId), toolId, position);
+}
+
+void ToolBarSet::ClearMenu(const QString &menuToolId)
+{
+    QMenu *menu = Menu(menuToolId);
+    // The menu's own separators go with it; the tools belong to the window.
+    for (QAction *a : menu->actions()) {
+        menu->removeAction(a);
+        if (a->parent() == menu)
+            a->deleteLater();
+    }
 }
 
 QStringList ToolBarSet::contents(const QWidget *target)

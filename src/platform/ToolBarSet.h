@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAction;
+class QActionGroup;
 class QIcon;
 class QMainWindow;
 class QMenu;
@@ -18,6 +19,14 @@ class QToolBar;
 // bar and menu the tool stands on, so they share its category, pictures and
 // enabled state. Tools carry a text ID and a text category; a click on any
 // instance is reported once through ToolClick.
+//
+// State buttons are checkable tools; those of one group can be made
+// exclusive. Checking or unchecking a tool from code raises no ToolClick: a
+// window that checks a tool by code runs the command itself. A user's click on
+// a state button changes its checked state first, then raises ToolClick. A
+// drop-down button raises ToolDropDown when its arrow is pressed, just before
+// its menu opens, so the window can fill the menu; a click on its button part
+// is an ordinary ToolClick. A label shows its caption only and is never clicked.
 class ToolBarSet : public QObject
 {
     Q_OBJECT
@@ -25,6 +34,9 @@ class ToolBarSet : public QObject
 public:
     // Tool kinds and bar kinds, as codes.
     static constexpr int ToolButton = 0;
+    static constexpr int ToolStateButton = 1;
+    static constexpr int ToolDropDownButton = 2;
+    static constexpr int ToolLabel = 3;
     static constexpr int ToolMenu = 7;
     static constexpr int ToolSeparator = 8;
     static constexpr int BarToolbar = 0;
@@ -56,6 +68,26 @@ public:
     void setCaption(const QString &id, const QString &caption);
     void setToolTip(const QString &id, const QString &tip);
     void setGroup(const QString &id, const QString &group);
+    static QString Group(const QAction *tool);
+    // The down picture: shown while a state button is checked.
+    void setDownPicture(const QString &id, const QIcon &picture);
+
+    // ---- State buttons and groups ----
+    // How the state buttons of a group behave: each on its own, exactly one
+    // checked (clicking the checked one keeps it checked), or at most one.
+    enum class GroupPolicy { Independent, Exclusive, ExclusiveOptional };
+    void setGroupPolicy(const QString &group, GroupPolicy policy);
+    GroupPolicy groupPolicy(const QString &group) const;
+    // Checks or unchecks a state button; raises no ToolClick. In an exclusive
+    // group checking one unchecks the others.
+    void setChecked(const QString &id, bool checked);
+    bool isChecked(const QString &id) const;
+    // The checked tool of a group, or an empty ID.
+    QString CheckedTool(const QString &group) const;
+
+    // ---- Drop-down buttons ----
+    // The menu a drop-down button opens: the menu of a menu tool.
+    void setDropDownMenu(const QString &dropDownId, const QString &menuToolId);
 
     // ---- Bars ----
     // Adds a bar: the window's menu bar, or a toolbar.
@@ -73,6 +105,8 @@ public:
     QMenu *Menu(const QString &menuToolId) const;
     // Inserts a tool (or a separator) into a menu tool's menu, 1-based; beyond the end appends.
     void InsertMenuItem(const QString &menuToolId, const QString &toolId, int position = -1);
+    // Takes every item out of a menu tool's menu (the tools stay).
+    void ClearMenu(const QString &menuToolId);
 
     // What stands on a bar or in a menu, in order, as tool IDs ("separator" for separators).
     QStringList BarContents(const QString &barId) const;
@@ -80,6 +114,7 @@ public:
 
 signals:
     void ToolClick(QAction *tool);
+    void ToolDropDown(QAction *tool);
 
 private:
     struct BarInfo
@@ -90,6 +125,7 @@ private:
         QToolBar *toolbar = nullptr;
     };
     void insertInto(QWidget *target, const QString &toolId, int position);
+    QActionGroup *actionGroup(const QString &group);
     static QStringList contents(const QWidget *target);
     void arrangeBars();
 
@@ -98,4 +134,6 @@ private:
     QStringList m_order;
     QHash<QString, BarInfo> m_bars;
     QStringList m_barOrder;
+    QHash<QString, QActionGroup *> m_groups;
+    QHash<QString, GroupPolicy> m_policies;
 };

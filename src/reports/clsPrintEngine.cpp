@@ -15,6 +15,7 @@ std::span<const clsPrintEngine::ReportKind> clsPrintEngine::Reports()
     // A new report with tables of its own adds its transaction here.
     static const ReportKind kReports[] = {
         {"RationSheepNRC.rpt", &clsPrintEngine::TableCreateRationReport},
+        {"Feed.rpt", &clsPrintEngine::TableCreateFeedReport},
     };
     return kReports;
 }
@@ -73,6 +74,9 @@ bool clsPrintEngine::FillInTransaction(const QString &procedure, const std::func
             return;  // the connection reported it
         try {
             loaders();
+        } catch (const AlreadyReported &) {
+            m_db.TransRollback();
+            return;
         } catch (...) {
             m_db.TransRollback();
             throw;
@@ -92,6 +96,11 @@ bool clsPrintEngine::TableCreateRationReport()
         LoadReportRationHeader();
         LoadReportRationDetail();
     });
+}
+
+bool clsPrintEngine::TableCreateFeedReport()
+{
+    return FillInTransaction(QStringLiteral("TableCreateFeedReport"), [this] { LoadReportFeed(); });
 }
 
 void clsPrintEngine::Preview()

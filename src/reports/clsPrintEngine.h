@@ -64,6 +64,13 @@ private:
     };
     static std::span<const ReportKind> Reports();
 
+    // Thrown by a loader whose failure a neighbour has already reported
+    // (a database that did not open): the transaction rolls back without a
+    // second box.
+    struct AlreadyReported
+    {
+    };
+
     // Runs the loaders in one transaction on the report connection; true
     // when it was committed.
     bool FillInTransaction(const QString &procedure, const std::function<void()> &loaders);
@@ -75,6 +82,9 @@ private:
     void LoadReportRationDetail();
     void LoadDetail(RowSet &rs, const clsFeedSheep &feed);
     const clsRationSheep &ration() const;
+
+    bool TableCreateFeedReport();
+    void LoadReportFeed();
 
     clsGlobal m_global;
     clsUnits m_units;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ErrorTrap.h"
+#include "platform/Twips.h"
 #include "shared/ReportDocument.h"
 #include "shared/ReportView.h"
 #include "shared/frmGraphic.h"
@@ -62,6 +63,11 @@ void frmPrintPreview::Form_Load()
     ErrorTrap trap(kModule, QStringLiteral("Form_Load"));
     m_loaded = true;
     trap.step([&] { setWindowState(Qt::WindowNoState); });
+    // At its design size first, so a first opening is centred for that size.
+    trap.step([&] {
+        const QScreen *screen = Twips::ScreenOf(this);
+        resize(Twips::ToPixelsX(DefaultWidth, screen), Twips::ToPixelsY(DefaultHeight, screen));
+    });
     trap.step([&] { m_global.SetFormPosition(this, DefaultWidth, DefaultHeight); });
     trap.step([&] { GetLabels(); });
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "foundation/ErrorTrap.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/mdlHelp.h"
 #include "platform/DialogService.h"
 #include "platform/FlexGrid.h"
@@ -21,7 +22,6 @@
 namespace {
 
 const QString kModule = QStringLiteral("frmBoundaries");
-constexpr int kHelpContext = 13;
 
 using TextRow = TextEntry;
 
@@ -92,6 +92,7 @@ frmBoundaries::frmBoundaries() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindow
 {
     setObjectName(QStringLiteral("frmBoundaries"));
     setAttribute(Qt::WA_DeleteOnClose);
+    mdlHelp::InstallContextHelp(this, HelpContext::Boundaries);
     setFixedSize(tw(7740), th(3195));
 
     const int rowTop[3] = {675, 1080, 1485};
@@ -152,7 +153,7 @@ frmBoundaries::frmBoundaries() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindow
         connect(b, &QPushButton::clicked, this, [this, i] { cmdAction_Click(i); });
         m_cmdAction[size_t(i)] = b;
     }
-    // The window sees the keys before its controls (Escape, F1).
+    // The window sees the keys before its controls (Escape).
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
 }
@@ -359,7 +360,7 @@ void frmBoundaries::cmdAction_Click(int index)
         trap.step([&] { SaveBoundaries(); }) && trap.step([&] { notifyCaller(); });
         break;
     case HelpButton:
-        trap.step([&] { mdlHelp::ShowHelpContext(this, kHelpContext); });
+        trap.step([&] { mdlHelp::ShowHelpContext(this, HelpContext::Boundaries); });
         break;
     default:
         break;
@@ -400,10 +401,6 @@ bool frmBoundaries::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         close();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
-        mdlHelp::ShowHelpContext(this, kHelpContext);
         return true;
     }
     return QWidget::eventFilter(watched, event);

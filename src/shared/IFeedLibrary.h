@@ -28,4 +28,14 @@ public:
     virtual void RefreshFeedList() = 0;
     // Applies the current language, units and options when the window is visible.
     virtual void RefreshOptions() = 0;
+    // Before the main window removes the open ration's feeds from the feed
+    // tables (it opens, saves or closes a ration: onlyRationFeed) or closes
+    // (every feed): the window asks about unsaved changes of the feed on show.
+    // False: the user cancelled or the save failed, and the main window stops.
+    // A launcher without a window has nothing to ask.
+    virtual bool ConfirmPendingChanges(bool onlyRationFeed)
+    {
+        (void)onlyRationFeed;
+        return true;
+    }
 };

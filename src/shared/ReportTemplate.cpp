@@ -20,6 +20,17 @@ namespace {
 
 constexpr qint32 kTemplateError = qint32(0x80040E14);
 
+// A value as page text: escaped, and a line break in it (CR LF, CR or LF,
+// as texts from other systems carry them) is a line break on the page.
+QString htmlText(const QString &text)
+{
+    QString out = text.toHtmlEscaped();
+    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    out.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 // Values
 // ---------------------------------------------------------------------------
@@ -804,7 +815,7 @@ private:
                 QString pattern = n.format;
                 if (n.formatIsVar)
                     pattern = m_vars.value(n.format).text;
-                out += format(v, pattern).toHtmlEscaped();
+                out += htmlText(format(v, pattern));
                 break;
             }
             case Node::If: {
@@ -843,16 +854,40 @@ private:
         }
     }
 
+    static bool isDatePattern(const QString &pattern)
+    {
+        return pattern == QLatin1String("Short Date") || pattern == QLatin1String("Long Date");
+    }
+
+    static QDate isoDate(const QString &text)
+    {
+        const QString t = text.trimmed();
+        for (Qt::DateFormat f : {Qt::ISODateWithMs, Qt::ISODate}) {
+            const QDateTime dt = QDateTime::fromString(t, f);
+            if (dt.isValid())
+                return dt.date();
+        }
+        return QDate::fromString(t, Qt::ISODate);
+    }
+
+    QString formatDate(const QDate &d, const QString &pattern) const
+    {
+        return m_locale.toString(d, pattern == QLatin1String("Long Date") ? QLocale::LongFormat : QLocale::ShortFormat);
+    }
+
     QString format(const Value &v, const QString &pattern) const
     {
         switch (v.kind) {
         case Value::Null:
             return {};
-        case Value::Text:
-            return v.text;
+        case Value::Text: {
+            // A date stored as text (ISO 8601, as the feed tables hold it)
+            // reads as a date under a date pattern.
+            const QDate d = isDatePattern(pattern) ? isoDate(v.text) : QDate();
+            return d.isValid() ? formatDate(d, pattern) : v.text;
+        }
         case Value::Date:
-            return m_locale.toString(v.date, pattern == QLatin1String("Long Date") ? QLocale::LongFormat
-                                                                                   : QLocale::ShortFormat);
+            return formatDate(v.date, pattern);
         case Value::Number:
             break;
         }

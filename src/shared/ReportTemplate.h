@@ -12,10 +12,12 @@ class ReportData;
 // placeholder language, filled from the report tables. A report is one such
 // file under data/Rpts/ beside the code that fills its tables.
 //
-//   {{ expr }}              the value, HTML-escaped; null gives nothing
+//   {{ expr }}              the value, HTML-escaped, its line breaks kept
+//                           (CR, LF or both give <br/>); null gives nothing
 //   {{ expr | 0.00 }}       formatted with a number pattern (VbFormat), or
-//                           Currency, Percent, Short Date, Long Date; the
-//                           user's locale gives separators and currency
+//                           Currency, Percent, Short Date, Long Date (which
+//                           also read ISO 8601 text); the user's locale
+//                           gives separators, currency and dates
 //   {{ expr | $name }}      formatted with the pattern held by a variable
 //   {% if expr %} … {% elif expr %} … {% else %} … {% endif %}
 //   {% for Table %} … {% endfor %}   once per row; Table.Column inside

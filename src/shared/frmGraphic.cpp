@@ -110,6 +110,8 @@ frmGraphic::frmGraphic()
     for (const char *suffix : {"", "H", "D"})
         for (const char *k : {"MoveFirst", "MovePrevious", "MoveNext", "MoveLast"})
             others << QString::fromLatin1(k) + QString::fromLatin1(suffix);
+    // The feed memo button's pictures.
+    others << QStringLiteral("Memo") << QStringLiteral("MemoDisabled");
 
     m_file = ImageList(QStringLiteral("File"), file);
     m_feed = ImageList(QStringLiteral("Feed"), feed);

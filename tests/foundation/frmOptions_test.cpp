@@ -9,7 +9,6 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -18,7 +17,9 @@
 #include "foundation/clsGlobal.h"
 #include "foundation/clsOptions.h"
 #include "foundation/frmOptions.h"
+#include "foundation/mdlHelp.h"
 #include "platform/DialogService.h"
+#include "platform/HelpBrowser.h"
 #include "platform/ImageCombo.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
@@ -331,9 +332,8 @@ TEST_F(OptionsDialog, HelpOpensTheDialogsHelpPageAndKeepsItOpen)
     QString shown;
     run([&](frmOptions *d) {
         control<QPushButton>(d, "cmdAction_3")->click();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == "HelpViewer" && w->isVisible())
-                shown = qobject_cast<QTextBrowser *>(w)->source().toLocalFile();
+        if (HelpBrowser *help = mdlHelp::HelpWindow(); help && help->isVisible())
+            shown = help->source().toLocalFile();
         EXPECT_TRUE(d->isVisible());
         control<QPushButton>(d, "cmdAction_2")->click();
     });

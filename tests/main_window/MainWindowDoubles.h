@@ -142,13 +142,24 @@ public:
         caller = c;
         m_log->append("lib.Caller");
     }
-    void Display() override { m_log->append("lib.Display"); }
+    // Showing the window loads it.
+    void Display() override
+    {
+        loaded = true;
+        m_log->append("lib.Display");
+    }
     QString SelectedFeedKey() override { return QStringLiteral("7|Forage"); }
     bool IsLoaded() const override { return loaded; }
     void RefreshFeedList() override { m_log->append("lib.RefreshFeedList"); }
     void RefreshOptions() override { m_log->append("lib.RefreshOptions"); }
+    bool ConfirmPendingChanges(bool onlyRationFeed) override
+    {
+        m_log->append(QStringLiteral("lib.ConfirmPendingChanges(%1)").arg(onlyRationFeed));
+        return confirm;
+    }
 
-    bool loaded = true;
+    bool loaded = false;
+    bool confirm = true;
     IMainWindow *caller = nullptr;
 
 private:

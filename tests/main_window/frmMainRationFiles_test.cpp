@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
+#include "feed_library/frmFeedLibrary.h"
+#include "platform/NumericSpin.h"
 #include "feeds/clsFeedSheep.h"
 #include "formulation/clsNRCSheep.h"
 #include "formulation/clsRationSheep.h"
@@ -549,4 +551,40 @@ TEST_F(RationFiles, PrintPreviewWithoutAReportBuilderSaysSo)
     dialogs.answerMsgBox(vb::vbOK);
     window->RationPreview();
     EXPECT_EQ(dialogs.messages(), QStringList({"Print preview is not available yet."}));
+}
+
+TEST_F(RationFiles, TheFeedLibraryIsAskedBeforeTheRationFeedsGoAndAYesStoresNoRationFeedAgain)
+{
+    mdlPanelFactory::setFeedLibraryCreator({});  // the real feed library window
+    writeFile("Flock.rvr", goodLines());
+    dialogs.answerOpen(path("Flock.rvr"));
+    click("Open");
+    ASSERT_EQ(rationRows(), 1);
+    const qint64 copy = db.scalar("SELECT FeedID FROM tbFeedNRC WHERE Filter = 'Ration'").toLongLong();
+    // The ration's hay on show in the feed library, changed.
+    clsGlobal().setFeedFilter("Ration");
+    click("Forage");
+    frmFeedLibrary *library = frmFeedLibrary::Current();
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(library->ShownFilter(), "Ration");
+    ASSERT_EQ(library->CurrentFeed()->FeedID(), copy);
+    library->spnDMPerc()->setValue(50);
+    QStringList asked;
+    dialogs.onMsgBox([&asked](const ScriptedDialogs::Call &c) {
+        asked << c.title;
+        return c.title == "Save changes?" ? vb::vbNo : vb::vbYes;
+    });
+    click("Close");
+    // Asked once, saved while its row was there, and gone with the ration.
+    EXPECT_EQ(asked.count("Feed library"), 1);
+    EXPECT_FALSE(window->RationIsOpen());
+    EXPECT_EQ(rationRows(), 0);
+    EXPECT_EQ(library->ShownFilter(), "All");
+    EXPECT_EQ(library->EditMode(), "Edit");
+    // The program ends: nothing more to ask, and still no ration feed stored.
+    asked.clear();
+    window->close();
+    EXPECT_TRUE(window->IsUnloaded());
+    EXPECT_EQ(asked.count("Feed library"), 0);
+    EXPECT_EQ(rationRows(), 0);
 }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QSettings>
 
+#include "feed_library/frmFeedLibrary.h"
 #include "feeds/clsFeedSheep.h"
 #include "formulation/clsNRCSheep.h"
 #include "formulation/clsRationSheep.h"
@@ -461,13 +462,65 @@ TEST_F(MainWindow, FeedCommandOpensTheLibraryThroughOneLauncher)
     EXPECT_EQ(doubles.librariesMade, 1);
 }
 
-TEST_F(MainWindow, FeedLibraryStandInSaysItIsNotAvailable)
+TEST_F(MainWindow, FeedToolOpensTheFeedLibraryWindowOwnedByTheMainWindow)
 {
     mdlPanelFactory::setFeedLibraryCreator({});
-    dialogs.answerMsgBox(vb::vbOK);
-    click("Forage");
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_EQ(dialogs.messages()[0], "The feed library is not available yet.");
+    click("Energy");
+    frmFeedLibrary *library = frmFeedLibrary::Current();
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->isVisible());
+    EXPECT_EQ(library->parentWidget(), window.get());
+    EXPECT_EQ(library->LoadedFeedType(), "Energy");
+    EXPECT_FALSE(library->SelectedFeedKey().isEmpty());
+    // The same tool again finds the window on that feed: nothing asked, nothing reloaded.
+    const QString shown = library->SelectedFeedKey();
+    click("Energy");
+    EXPECT_EQ(frmFeedLibrary::Current(), library);
+    EXPECT_EQ(library->SelectedFeedKey(), shown);
+    EXPECT_TRUE(dialogs.calls().empty());
+    delete library;
+}
+
+TEST_F(MainWindow, FeedLibraryIsAskedBeforeTheRationFeedsLeaveTheFeedTables)
+{
+    click("Forage");  // the window now holds a loaded feed library
+    window->openName = "Flock.rvr";
+    struct Case
+    {
+        const char *tool;
+        bool libraryAgrees;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        // (the ration double keeps its file open after a close)
+        {"Close", true, {"lib.ConfirmPendingChanges(1)", "RationClose", "lib.RationIsOpen(1)",
+                         "lib.RationName(Flock.rvr)", "lib.RefreshFeedList"}},
+        {"Close", false, {"lib.ConfirmPendingChanges(1)"}},
+        {"Open", true, {"lib.ConfirmPendingChanges(1)", "RationOpen", "RationDisplay", "lib.RationIsOpen(1)",
+                        "lib.RationName(Flock.rvr)", "lib.RefreshFeedList"}},
+        {"Open", false, {"lib.ConfirmPendingChanges(1)"}},
+        {"Save", true, {"lib.ConfirmPendingChanges(1)", "RationSave(0)", "RationDisplay", "lib.RationIsOpen(1)",
+                        "lib.RationName(Flock.rvr)", "lib.RefreshFeedList"}},
+        {"SaveAs", false, {"lib.ConfirmPendingChanges(1)"}},
+    };
+    for (const Case &c : cases) {
+        doubles.library->confirm = c.libraryAgrees;
+        log().clear();
+        click(c.tool);
+        EXPECT_EQ(log(), c.calls) << c.tool << " " << c.libraryAgrees;
+    }
+
+    // Leaving the program: asked after the leave question, about any feed.
+    doubles.library->confirm = false;
+    dialogs.answerMsgBox(vb::vbYes);
+    log().clear();
+    window->close();
+    EXPECT_FALSE(window->IsUnloaded());
+    EXPECT_EQ(log(), QStringList{"lib.ConfirmPendingChanges(0)"});
+    doubles.library->confirm = true;
+    dialogs.answerMsgBox(vb::vbYes);
+    window->close();
+    EXPECT_TRUE(window->IsUnloaded());
 }
 
 TEST_F(MainWindow, FeedNotificationsReachTheFeedPanel)

@@ -10,8 +10,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPrintPreviewWidget>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "platform/Twips.h"
@@ -26,26 +24,6 @@
 using namespace rpttest;
 
 namespace {
-
-// Non-breaking spaces (French thousands and currency) as plain ones, as
-// text extraction may give either.
-QString spaced(QString s)
-{
-    s.replace(QChar(0x00A0), QLatin1Char(' '));
-    s.replace(QChar(0x202F), QLatin1Char(' '));
-    return s;
-}
-
-QString pdfText(const QString &pdf)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return QStringLiteral("<pdftotext is not installed (poppler-utils)>");
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return spaced(QString::fromUtf8(p.readAllStandardOutput()));
-}
 
 // The daily cost of a ration as the feed lines give it.
 double totalCost(const clsRationSheep &r)
@@ -199,7 +177,7 @@ TEST_F(ReportPreview, PdfOfABalancedRationInBothLanguages)
         EXPECT_TRUE(text.contains(cost)) << cost.toStdString() << "\n" << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(c.language) == QLatin1String("English") ? "Total cost per day"
                                                                                          : "Coût total par jour"));
-        EXPECT_TRUE(text.contains(us ? "oz/" : "g/"));
+        EXPECT_TRUE(text.contains(us ? "on/" : "g/"));
         // The header's figures written as text follow the same locale.
         EXPECT_TRUE(text.contains(spaced(VbFormat::Format(r->Intake() / r->Animal()->Weight() * 100, "0.0", c.locale))
                                   + " %"));

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUuid>
 #include <QVariant>
 #include <memory>
@@ -24,6 +26,29 @@
 #include "support/TestEnv.h"
 
 namespace rpttest {
+
+// Non-breaking spaces (French thousands and currency) as plain ones, and the
+// fi and fl ligatures as their letters, as text extraction may give either.
+inline QString spaced(QString s)
+{
+    s.replace(QChar(0x00A0), QLatin1Char(' '));
+    s.replace(QChar(0x202F), QLatin1Char(' '));
+    s.replace(QChar(0xFB01), QLatin1String("fi"));
+    s.replace(QChar(0xFB02), QLatin1String("fl"));
+    return s;
+}
+
+// The text of a PDF file as pdftotext lays it out.
+inline QString pdfText(const QString &pdf)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return QStringLiteral("<pdftotext is not installed (poppler-utils)>");
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return spaced(QString::fromUtf8(p.readAllStandardOutput()));
+}
 
 // Rows of the user's report database, read on a side connection of its own,
 // so a test sees what was committed and nothing else.

@@ -11,6 +11,7 @@
 #include "formulation/clsRationSheep.h"
 #include "foundation/clsGlobal.h"
 #include "foundation/mdlRegistry.h"
+#include "feed_library/frmFeedLibrary.h"
 #include "shared/IFeedLibrary.h"
 #include "shared/IMainWindow.h"
 #include "main_window/frmMain.h"
@@ -557,6 +558,28 @@ TEST_F(ResultsPanel, DoubleClickTellsTheFeedLibraryAboutTheOpenRationFile)
     panel->gridResult_DblClick(1);
     EXPECT_EQ(log->displays, 2);
     EXPECT_EQ(created, 1);
+    panel.reset();  // before the host that holds it
+}
+
+TEST_F(ResultsPanel, DoubleClickReachesTheFeedLibraryWindowOnThatFeed)
+{
+    HostWindow host;
+    panel->setParent(&host);
+    panel->setRations(balanced(1));
+    panel->DisplayRations();
+    FlexGrid &grid = *panel->gridResult(1);
+    grid.setRow(3);  // the ration's one feed
+    const QStringList parts = grid.RowData(3).split('|');
+    ASSERT_EQ(parts.size(), 3);
+    panel->gridResult_DblClick(1);
+    frmFeedLibrary *library = frmFeedLibrary::Current();
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->isVisible());
+    EXPECT_EQ(library->parentWidget(), &host);
+    EXPECT_EQ(library->SelectedFeedKey(), parts[0] + "|" + parts[1]);
+    // These feeds carry no filter of their own: an unknown view lists all feeds.
+    EXPECT_EQ(library->ShownFilter(), parts[2].isEmpty() ? QString("All") : parts[2]);
+    delete library;
     panel.reset();  // before the host that holds it
 }
 

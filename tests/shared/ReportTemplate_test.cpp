@@ -24,8 +24,9 @@ ReportData::Table table(const QStringList &columns, const std::vector<QVector<QV
 ReportData sample()
 {
     ReportData d;
-    d.setTable("Head", table({"Name", "Unit", "Qty", "Missing", "Text", "Lang", "Code"},
-                             {{"Ewe <b> & co", "US", 1.5, QVariant(), "3.0", "French", 1234567.891}}));
+    d.setTable("Head", table({"Name", "Unit", "Qty", "Missing", "Text", "Lang", "Code", "Created", "Day", "Lines"},
+                             {{"Ewe <b> & co", "US", 1.5, QVariant(), "3.0", "French", 1234567.891,
+                               "2014-11-18T09:30:00.000", "2014-11-18", "one\r\ntwo\nthree\rfour"}}));
     d.setTable("Line", table({"Desc", "Qty", "Cost"},
                              {{"Hay", 1.25, 0.3}, {"Barley", QVariant(), 0.2}, {"Soy", 0.5, QVariant()}}));
     d.setTable("Empty", table({"Desc"}, {}));
@@ -57,6 +58,8 @@ TEST(ReportTemplate, Placeholders)
         // Values, escaped for HTML; null gives nothing.
         {"{{ Head.Name }}", "Ewe &lt;b&gt; &amp; co"},
         {"[{{ Head.Missing }}]", "[]"},
+        // A line break in a value, whatever its form, is one on the page.
+        {"{{ Head.Lines }}", "one<br/>two<br/>three<br/>four"},
         {"{{ Head.Qty | 0.00 }}", "1.50"},
         {"{{ Head.Qty | 0.00 }}", "1,50", fr},
         {"{{ Head.Code | #,##0.0 }}", "1,234,567.9"},
@@ -107,6 +110,13 @@ TEST(ReportTemplate, DatesAndFooter)
     const QLocale fr(QLocale::French, QLocale::France);
     EXPECT_EQ(render("{{ today() | Long Date }}", fr), fr.toString(QDate::currentDate(), QLocale::LongFormat));
     EXPECT_EQ(render("{{ today() }}", fr), fr.toString(QDate::currentDate(), QLocale::ShortFormat));
+    // Dates kept as ISO text read as dates under a date pattern only; other
+    // text stays as it is.
+    const QDate created(2014, 11, 18);
+    EXPECT_EQ(render("{{ Head.Created | Short Date }}", fr), fr.toString(created, QLocale::ShortFormat));
+    EXPECT_EQ(render("{{ Head.Day | Long Date }}", fr), fr.toString(created, QLocale::LongFormat));
+    EXPECT_EQ(render("{{ Head.Created }}", fr), "2014-11-18T09:30:00.000");
+    EXPECT_EQ(render("{{ Head.Unit | Short Date }}", fr), "US");
 
     const ReportTemplate t =
         ReportTemplate::Parse("t.html", "body{% footer %}{{ Head.Unit }} {{ page }}/{{ pages }}{% endfooter %}");

@@ -66,7 +66,7 @@ TEST(clsGraphic, EveryKeyOfTheThreeListsHasItsPicture)
     const frmGraphic &f = frmGraphic::Instance();
     EXPECT_EQ(f.imgListFile().Count(), 20);
     EXPECT_EQ(f.imgListFeed().Count(), 20);
-    EXPECT_EQ(f.imgListOthers().Count(), 14);
+    EXPECT_EQ(f.imgListOthers().Count(), 16);
     for (const frmGraphic::ImageList *list : {&f.imgListFile(), &f.imgListFeed(), &f.imgListOthers()})
         for (const QString &key : list->Keys()) {
             const QIcon icon = list->Picture(key);
@@ -79,6 +79,7 @@ TEST(clsGraphic, EveryKeyOfTheThreeListsHasItsPicture)
     EXPECT_EQ(f.imgListFeed().Index("ForageDown"), 9);
     EXPECT_EQ(f.imgListFeed().Index("MineralDisabled"), 20);
     EXPECT_EQ(f.imgListOthers().Index("MoveLastD"), 14);
+    EXPECT_EQ(f.imgListOthers().Index("MemoDisabled"), 16);
 }
 
 TEST(clsGraphic, InstancesShareTheOneHolder)

@@ -88,7 +88,19 @@ void ScriptedDialogs::clear()
 
 int ScriptedDialogs::MsgBox(const QString &prompt, int buttons, const QString &title, QWidget *)
 {
-    Call c{Kind::MsgBox, prompt, title, buttons, {}, {}};
+    return answerBox(Call{Kind::MsgBox, prompt, title, buttons, {}, {}});
+}
+
+int ScriptedDialogs::MsgBoxHelp(const QString &prompt, int buttons, const QString &title, int helpContext,
+                                QWidget *)
+{
+    return answerBox(Call{Kind::MsgBox, prompt, title, buttons, {}, {}, helpContext});
+}
+
+int ScriptedDialogs::answerBox(const Call &c)
+{
+    const QString &title = c.title;
+    const QString &prompt = c.prompt;
     m_calls.push_back(c);
     if (m_decide)
         return m_decide(c);

@@ -26,6 +26,7 @@ public:
         int buttons = 0;
         FileDialogOptions file;
         QString defaultText;  // an input box's preset answer
+        int helpContext = 0;  // a message box's help context (0: no Help button)
     };
 
     ScriptedDialogs();
@@ -57,6 +58,8 @@ public:
     void clear();
 
     int MsgBox(const QString &prompt, int buttons, const QString &title, QWidget *parent) override;
+    int MsgBoxHelp(const QString &prompt, int buttons, const QString &title, int helpContext,
+                   QWidget *parent) override;
     QString InputBox(const QString &prompt, const QString &title, const QString &defaultText, QWidget *parent) override;
     FileDialogResult ShowOpen(const FileDialogOptions &options) override;
     FileDialogResult ShowSave(const FileDialogOptions &options) override;
@@ -65,6 +68,7 @@ public:
 
 private:
     FileDialogResult file(Kind kind, std::deque<QString> &queue, const FileDialogOptions &options);
+    int answerBox(const Call &call);
 
     DialogService *m_previous = nullptr;
     std::deque<int> m_msg;

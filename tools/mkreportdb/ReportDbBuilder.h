@@ -8,10 +8,14 @@
 // loads each static table from its CSV file, named after the table
 // (Static_Expert_Brivo.csv fills Static_Expert_Brivo). A CSV header names
 // columns of its table; an empty cell is NULL; a cell of a numeric column
-// must be a number. Throws BuildError naming the file and line at fault;
-// the target is only replaced by a complete database.
+// must be a number. A grouped source, <Table>.grouped.csv, holds rows for
+// groups of animals and stages ("*" for any) and is expanded over the animal
+// and stage pairs of the requirement table (GroupedTable). Throws BuildError
+// naming the file and line at fault; the target is only replaced by a
+// complete database.
 class ReportDbBuilder
 {
 public:
-    static void build(const QString &schema, const QStringList &csvFiles, const QString &target);
+    static void build(const QString &schema, const QStringList &csvFiles, const QString &target,
+                      const QStringList &groupedFiles = {}, const QString &pairsFile = {});
 };

@@ -17,8 +17,15 @@ int main(int argc, char **argv)
     const QCommandLineOption table(QStringLiteral("table"),
                                    QStringLiteral("CSV file of a static table, named after the table (repeatable)."),
                                    QStringLiteral("file"));
+    const QCommandLineOption grouped(QStringLiteral("grouped-table"),
+                                     QStringLiteral("Grouped CSV source of a static table, <Table>.grouped.csv, "
+                                                    "expanded over the animals and stages (repeatable)."),
+                                     QStringLiteral("file"));
+    const QCommandLineOption pairs(QStringLiteral("pairs"),
+                                   QStringLiteral("Requirement table whose AnimalID and StageID pairs expand the grouped tables."),
+                                   QStringLiteral("file"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Database to write."), QStringLiteral("file"));
-    parser.addOptions({schema, table, out});
+    parser.addOptions({schema, table, grouped, pairs, out});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -29,7 +36,8 @@ int main(int argc, char **argv)
         }
     }
     try {
-        ReportDbBuilder::build(parser.value(schema), parser.values(table), parser.value(out));
+        ReportDbBuilder::build(parser.value(schema), parser.values(table), parser.value(out), parser.values(grouped),
+                               parser.value(pairs));
     } catch (const BuildError &e) {
         err << "mkreportdb: error: " << e.text() << "\n";
         return 1;

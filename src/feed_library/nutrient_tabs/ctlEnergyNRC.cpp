@@ -10,7 +10,7 @@ constexpr NutrientUnitText kPercNDF = {UnitSetting::None, {"%NDF", "%NDF"}, {}};
 constexpr NutrientUnitText kPercNSC = {UnitSetting::None, {"%NSC", "%HCNS"}, {}};
 constexpr NutrientBounds kPercent = {0, 0, 100, 100};
 
-const NutrientRowSpec kRows[] = {
+const NutrientRowDef kRows[] = {
     {FeedNutrient::TDN, {"Total digestible nutrient", "Nutriment digestible total"}, {"TDN", "TDN"}, kPercDM,
      false, kPercent, NutrientNeed::Optional},
     {FeedNutrient::DE, {"Digestible energy", "Énergie digestible"}, {"DE", "ED"}, kMcal, true, {0, 0, 10, 4},
@@ -26,8 +26,8 @@ const NutrientRowSpec kRows[] = {
     {FeedNutrient::Fat, {"Fat", "Gras"}, {"", ""}, kPercDM, false, kPercent, NutrientNeed::Optional},
 };
 
-const NutrientTabSpec kSpec = {"ctlEnergyNRC", NutrientTabTexts, kRows};
+const NutrientTabDef kTab = {"ctlEnergyNRC", NutrientTabTexts, kRows};
 
 } // namespace
 
-ctlEnergyNRC::ctlEnergyNRC(QWidget *parent) : ctlNutrientTab(kSpec, parent) {}
+ctlEnergyNRC::ctlEnergyNRC(QWidget *parent) : ctlNutrientTab(kTab, parent) {}

@@ -5,7 +5,7 @@ namespace {
 constexpr NutrientUnitText kPercDM = {UnitSetting::None, {"%DM", "%MS"}, {}};
 constexpr NutrientBounds kPercent = {0, 0, 100, 100};
 
-const NutrientRowSpec kRows[] = {
+const NutrientRowDef kRows[] = {
     {FeedNutrient::Ca, {"Calcium", "Calcium"}, {"Ca", "Ca"}, kPercDM, false, kPercent, NutrientNeed::Optional},
     {FeedNutrient::P, {"Phosphorus", "Phosphore"}, {"P", "P"}, kPercDM, false, kPercent, NutrientNeed::Optional},
     {FeedNutrient::Mg, {"Magnesium", "Magnésium"}, {"Mg", "Mg"}, kPercDM, false, kPercent, NutrientNeed::Optional},
@@ -16,8 +16,8 @@ const NutrientRowSpec kRows[] = {
     {FeedNutrient::Ash, {"Ash", "Cendre"}, {"", ""}, kPercDM, false, kPercent, NutrientNeed::Optional},
 };
 
-const NutrientTabSpec kSpec = {"ctlMineral", NutrientTabTexts, kRows};
+const NutrientTabDef kTab = {"ctlMineral", NutrientTabTexts, kRows};
 
 } // namespace
 
-ctlMineral::ctlMineral(QWidget *parent) : ctlNutrientTab(kSpec, parent) {}
+ctlMineral::ctlMineral(QWidget *parent) : ctlNutrientTab(kTab, parent) {}

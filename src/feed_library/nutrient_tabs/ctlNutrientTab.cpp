@@ -42,10 +42,10 @@ QString boundText(double v)
 
 } // namespace
 
-ctlNutrientTab::ctlNutrientTab(const NutrientTabSpec &spec, QWidget *parent)
-    : QWidget(parent), mSpec(spec), mRowValue(spec.rows.size()), mRowEdited(spec.rows.size(), false)
+ctlNutrientTab::ctlNutrientTab(const NutrientTabDef &def, QWidget *parent)
+    : QWidget(parent), mDef(def), mRowValue(def.rows.size()), mRowEdited(def.rows.size(), false)
 {
-    setObjectName(QString::fromLatin1(spec.module));
+    setObjectName(QString::fromLatin1(def.module));
     mGrid = new FlexGrid(this);
     mGrid->setObjectName(QStringLiteral("Grid"));
     auto *layout = new QVBoxLayout(this);
@@ -64,7 +64,7 @@ ctlNutrientTab::~ctlNutrientTab() = default;
 
 QString ctlNutrientTab::ModuleName() const
 {
-    return QString::fromLatin1(mSpec.module);
+    return QString::fromLatin1(mDef.module);
 }
 
 // ===================================================================== set-up
@@ -106,16 +106,16 @@ QString ctlNutrientTab::ResGet(int id) const
 {
     QString text;
     ErrorTrap trap(ModuleName(), "ResGet");
-    trap.step([&] { text = TextTableGet(mSpec.texts, id, Language()); });
+    trap.step([&] { text = TextTableGet(mDef.texts, id, Language()); });
     return text;
 }
 
-QString ctlNutrientTab::RowName(const NutrientRowSpec &row) const
+QString ctlNutrientTab::RowName(const NutrientRowDef &row) const
 {
     return textIn(row.name, Language());
 }
 
-QString ctlNutrientTab::UnitText(const NutrientRowSpec &row) const
+QString ctlNutrientTab::UnitText(const NutrientRowDef &row) const
 {
     bool metric = true;
     switch (row.unit.follows) {
@@ -134,7 +134,7 @@ void ctlNutrientTab::GetLabels()
         mGrid->setTextMatrix(0, ColAsFed, ResGet(NutrientTabText::HeadingAsFed));
         const QString language = Language();
         for (int i = 0; i < RowCount(); ++i) {
-            const NutrientRowSpec &row = mSpec.rows[size_t(i)];
+            const NutrientRowDef &row = mDef.rows[size_t(i)];
             mGrid->setTextMatrix(i + 1, ColName, textIn(row.name, language));
             mGrid->setTextMatrix(i + 1, ColAbbrev, textIn(row.abbreviation, language));
             mGrid->setTextMatrix(i + 1, ColUnit, UnitText(row));
@@ -190,7 +190,7 @@ void ctlNutrientTab::RefreshOptions()
         // value; an edited figure is taken in the unit it was typed in and is
         // from now on the row's value.
         for (int i = 0; i < RowCount(); ++i) {
-            const NutrientRowSpec &row = mSpec.rows[size_t(i)];
+            const NutrientRowDef &row = mDef.rows[size_t(i)];
             if (!row.perLbInUS)
                 continue;
             if (mRowEdited[size_t(i)]) {
@@ -200,7 +200,7 @@ void ctlNutrientTab::RefreshOptions()
         }
         mShownUnit = unit;
         for (int i = 0; i < RowCount(); ++i)
-            if (mSpec.rows[size_t(i)].perLbInUS)
+            if (mDef.rows[size_t(i)].perLbInUS)
                 ShowRowValue(i);
         RefreshDMPerc();
     });
@@ -212,19 +212,19 @@ void ctlNutrientTab::setFeed(std::shared_ptr<clsFeedSheep> feed)
     trap.step([&] { mFeed = std::move(feed); });
 }
 
-OptDouble ctlNutrientTab::Shown(const NutrientRowSpec &row, const OptDouble &metric, UnitSys unit) const
+OptDouble ctlNutrientTab::Shown(const NutrientRowDef &row, const OptDouble &metric, UnitSys unit) const
 {
     return row.perLbInUS && unit == UnitSys::US ? mUnits.cvPerKgToPerLb(metric) : metric;
 }
 
-OptDouble ctlNutrientTab::Stored(const NutrientRowSpec &row, const OptDouble &shown, UnitSys unit) const
+OptDouble ctlNutrientTab::Stored(const NutrientRowDef &row, const OptDouble &shown, UnitSys unit) const
 {
     return row.perLbInUS && unit == UnitSys::US ? mUnits.cvPerLbToPerKg(shown) : shown;
 }
 
 void ctlNutrientTab::ShowRowValue(int i)
 {
-    const NutrientRowSpec &row = mSpec.rows[size_t(i)];
+    const NutrientRowDef &row = mDef.rows[size_t(i)];
     mGrid->setTextMatrix(i + 1, ColDM, FormatValue(Shown(row, mRowValue[size_t(i)], mShownUnit)));
 }
 
@@ -234,7 +234,7 @@ void ctlNutrientTab::DisplayFeed()
     if (!trap.step([&] {
             mShownUnit = FeedQtyUnit();
             for (int i = 0; i < RowCount(); ++i) {
-                const NutrientRowSpec &row = mSpec.rows[size_t(i)];
+                const NutrientRowDef &row = mDef.rows[size_t(i)];
                 mRowValue[size_t(i)] = mFeed ? mFeed->Nutrient(row.nutrient) : OptDouble();
                 mRowEdited[size_t(i)] = false;
                 ShowRowValue(i);
@@ -264,7 +264,7 @@ void ctlNutrientTab::SaveGUIToObject(clsFeedSheep &objFeed)
         // A value still being typed counts, as when the user leaves the cell.
         mGrid->FinishEditing();
         for (int i = 0; i < RowCount(); ++i) {
-            const NutrientRowSpec &row = mSpec.rows[size_t(i)];
+            const NutrientRowDef &row = mDef.rows[size_t(i)];
             // Only what the user typed is read back (and converted from the unit
             // it was typed in); an untouched row keeps its value exactly.
             const OptDouble value = mRowEdited[size_t(i)]
@@ -283,7 +283,7 @@ bool ctlNutrientTab::ValidateOnSave()
         mGrid->FinishEditing();
         const bool mineral = mFeed && mFeed->FeedType() == kMineral;
         for (int i = 0; i < RowCount(); ++i) {
-            const NutrientRowSpec &row = mSpec.rows[size_t(i)];
+            const NutrientRowDef &row = mDef.rows[size_t(i)];
             const bool optional = row.need == NutrientNeed::Optional ||
                                   (row.need == NutrientNeed::RequiredUnlessMineral && mineral);
             const double min = mineral ? row.bounds.minMineral : row.bounds.min;

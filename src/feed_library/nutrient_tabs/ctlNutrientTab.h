@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "feed_library/nutrient_tabs/NutrientRowSpec.h"
+#include "feed_library/nutrient_tabs/NutrientRowDef.h"
 #include "foundation/clsUnits.h"
 #include "platform/Optional.h"
 
@@ -16,7 +16,7 @@ class FlexGrid;
 
 // One nutrient tab of the feed library window: a five-column grid (name,
 // abbreviation, value on a 100 % dry-matter basis, value as fed, unit) over
-// the rows of its specification. The five tabs (energy, protein, minerals,
+// the rows of its definition. The five tabs (energy, protein, minerals,
 // trace minerals, vitamins) are this class with their own rows, and the
 // window drives every one of them through the same public members only:
 //
@@ -75,7 +75,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    ctlNutrientTab(const NutrientTabSpec &spec, QWidget *parent);
+    ctlNutrientTab(const NutrientTabDef &def, QWidget *parent);
 
 private:
     enum class UnitSys { Metric, US };
@@ -92,15 +92,15 @@ private:
     clsGlobal &Global() const;
     QString Language() const;
     UnitSys FeedQtyUnit() const;
-    QString UnitText(const NutrientRowSpec &row) const;
-    QString RowName(const NutrientRowSpec &row) const;
-    OptDouble Shown(const NutrientRowSpec &row, const OptDouble &metric, UnitSys unit) const;
-    OptDouble Stored(const NutrientRowSpec &row, const OptDouble &shown, UnitSys unit) const;
+    QString UnitText(const NutrientRowDef &row) const;
+    QString RowName(const NutrientRowDef &row) const;
+    OptDouble Shown(const NutrientRowDef &row, const OptDouble &metric, UnitSys unit) const;
+    OptDouble Stored(const NutrientRowDef &row, const OptDouble &shown, UnitSys unit) const;
     void ShowRowValue(int index);
     void FitColumns();
-    int RowCount() const { return int(mSpec.rows.size()); }
+    int RowCount() const { return int(mDef.rows.size()); }
 
-    const NutrientTabSpec &mSpec;
+    const NutrientTabDef &mDef;
     mutable std::unique_ptr<clsGlobal> mGlobal;   // created at first need
     clsUnits mUnits;
     std::shared_ptr<clsFeedSheep> mFeed;

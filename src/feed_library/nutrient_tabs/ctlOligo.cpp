@@ -5,7 +5,7 @@ namespace {
 constexpr NutrientUnitText kMgPerKg = {UnitSetting::NutrientQty, {"mg/kg", "mg/kg"}, {"ppm", "ppm"}};
 constexpr NutrientBounds kBounds = {0, 0, 999999, 999999};
 
-const NutrientRowSpec kRows[] = {
+const NutrientRowDef kRows[] = {
     {FeedNutrient::Co, {"Cobalt", "Cobalt"}, {"Co", "Co"}, kMgPerKg, false, kBounds, NutrientNeed::Optional},
     {FeedNutrient::Cu, {"Copper", "Cuivre"}, {"Cu", "Cu"}, kMgPerKg, false, kBounds, NutrientNeed::Optional},
     {FeedNutrient::F, {"Fluorine", "Fluor"}, {"F", "F"}, kMgPerKg, false, kBounds, NutrientNeed::Optional},
@@ -17,8 +17,8 @@ const NutrientRowSpec kRows[] = {
     {FeedNutrient::Zn, {"Zinc", "Zinc"}, {"Zn", "Zn"}, kMgPerKg, false, kBounds, NutrientNeed::Optional},
 };
 
-const NutrientTabSpec kSpec = {"ctlOligo", NutrientTabTexts, kRows};
+const NutrientTabDef kTab = {"ctlOligo", NutrientTabTexts, kRows};
 
 } // namespace
 
-ctlOligo::ctlOligo(QWidget *parent) : ctlNutrientTab(kSpec, parent) {}
+ctlOligo::ctlOligo(QWidget *parent) : ctlNutrientTab(kTab, parent) {}

@@ -7,15 +7,15 @@ constexpr NutrientUnitText kPercDM = {UnitSetting::None, {"%DM", "%MS"}, {}};
 // sums read it so), as lignin is held as a share of NDF.
 constexpr NutrientUnitText kPercCP = {UnitSetting::None, {"%CP", "%PB"}, {}};
 
-const NutrientRowSpec kRows[] = {
+const NutrientRowDef kRows[] = {
     {FeedNutrient::CP, {"Crude protein", "Protéine brute"}, {"CP", "PB"}, kPercDM, false, {0.01, 0, 200, 200},
      NutrientNeed::RequiredUnlessMineral},
     {FeedNutrient::DP, {"Digestible protein", "Protéine digestible"}, {"DP", "PD"}, kPercCP, false,
      {-5, -5, 200, 200}, NutrientNeed::Optional},
 };
 
-const NutrientTabSpec kSpec = {"ctlProteinNRC", NutrientTabTexts, kRows};
+const NutrientTabDef kTab = {"ctlProteinNRC", NutrientTabTexts, kRows};
 
 } // namespace
 
-ctlProteinNRC::ctlProteinNRC(QWidget *parent) : ctlNutrientTab(kSpec, parent) {}
+ctlProteinNRC::ctlProteinNRC(QWidget *parent) : ctlNutrientTab(kTab, parent) {}

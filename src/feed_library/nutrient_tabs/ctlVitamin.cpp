@@ -15,15 +15,15 @@ constexpr NutrientUnitText kIU = {UnitSetting::FeedQty, {"IU/kg", "UI/kg"}, {"IU
 // The bounds apply to the figure shown, per kg or per lb alike.
 constexpr NutrientBounds kBounds = {0, 0, 999999, 999999};
 
-const NutrientRowSpec kRows[] = {
+const NutrientRowDef kRows[] = {
     {FeedNutrient::VitA, {"Provitamin A (Carotene)", "Provitamine A (Carotène)"}, {"", ""}, kIU, true, kBounds,
      NutrientNeed::Optional},
     {FeedNutrient::VitD, {"Vitamin D2", "Vitamine D2"}, {"", ""}, kIU, true, kBounds, NutrientNeed::Optional},
     {FeedNutrient::VitE, {"Vitamin E", "Vitamine E"}, {"", ""}, kIU, true, kBounds, NutrientNeed::Optional},
 };
 
-const NutrientTabSpec kSpec = {"ctlVitamin", kTexts, kRows};
+const NutrientTabDef kTab = {"ctlVitamin", kTexts, kRows};
 
 } // namespace
 
-ctlVitamin::ctlVitamin(QWidget *parent) : ctlNutrientTab(kSpec, parent) {}
+ctlVitamin::ctlVitamin(QWidget *parent) : ctlNutrientTab(kTab, parent) {}

@@ -14,6 +14,7 @@
 #include "feeds/clsFeedSheep.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/clsDataProvider.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/mdlHelp.h"
 #include "platform/Collation.h"
 #include "platform/ImageCombo.h"
@@ -25,7 +26,6 @@
 namespace {
 
 const QString kModule = QStringLiteral("frmBlend");
-constexpr int kHelpContext = 22;
 // Default outer size of the window, and the fixed size of its inside, in twips.
 constexpr int kDefaultWidth = 11220;
 constexpr int kDefaultHeight = 4425;
@@ -127,6 +127,7 @@ frmBlend::frmBlend(IBlendReceiver *receiver, QWidget *parent)
     setModal(true);
     currentRef() = this;
     BuildControls();
+    mdlHelp::InstallContextHelp(this, HelpContext::Blend);
     Form_Load();
 }
 
@@ -629,15 +630,11 @@ void frmBlend::cmdCancel_Click()
 void frmBlend::cmdHelp_Click()
 {
     ErrorTrap trap(kModule, QStringLiteral("cmdHelp_Click"));
-    trap.step([&] { mdlHelp::ShowHelpContext(this, kHelpContext); });
+    trap.step([&] { mdlHelp::ShowHelpContext(this, HelpContext::Blend); });
 }
 
 void frmBlend::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F1) {
-        cmdHelp_Click();
-        return;
-    }
     // Escape closes the dialog as Cancel does; Enter blends.
     QDialog::keyPressEvent(event);
 }

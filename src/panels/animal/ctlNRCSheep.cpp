@@ -91,11 +91,11 @@ const QColor kBlack(0, 0, 0);
 const QColor kRed(255, 0, 0);
 
 // Requirement grid rows: height in twips, background.
-struct GridRowSpec {
+struct GridRowDef {
     int heightTwips;
     bool scrollBarBack;
 };
-const GridRowSpec kGridRows[7] = {
+const GridRowDef kGridRows[7] = {
     {280, false}, {100, false}, {240, false}, {260, false}, {100, false}, {240, true}, {260, true},
 };
 

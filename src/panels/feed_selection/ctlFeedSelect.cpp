@@ -297,9 +297,10 @@ void ctlFeedSelect::GetLabels()
     });
 }
 
-void ctlFeedSelect::ShowMessage(const QString &text) const
+void ctlFeedSelect::ShowMessage(const QString &text, int helpContext) const
 {
-    DialogService::instance().MsgBox(text, vb::vbOKOnly, clsGlobal::AppName(), const_cast<ctlFeedSelect *>(this));
+    DialogService::instance().MsgBoxHelp(text, vb::vbOKOnly, clsGlobal::AppName(), helpContext,
+                                         const_cast<ctlFeedSelect *>(this));
 }
 
 // ===================================================================== layout

@@ -153,7 +153,8 @@ private:
                                                          bool includeDefault) const;
     void ReloadSlot(qint16 slot);
     void SetToolTipByWidth(qint16 slot);
-    void ShowMessage(const QString &text) const;
+    // An expected-error box: OK only, no icon, with a Help button for the context.
+    void ShowMessage(const QString &text, int helpContext) const;
     QString AllItemText(qint16 slot) const;
     std::unique_ptr<IProgress> NewProgress() const;
 

@@ -4,6 +4,7 @@
 
 #include "feeds/clsFeedSheep.h"
 #include "foundation/ErrorTrap.h"
+#include "foundation/HelpContexts.h"
 #include "foundation/Failure.h"
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
@@ -80,11 +81,11 @@ bool ctlFeedSelect::ValidFeedSelection()
             if (m_cboFeed[size_t(s)]->SelectedKey() != QLatin1String("None"))
                 allNone = false;
         if (allNone) {
-            ShowMessage(ResGet(309));
+            ShowMessage(ResGet(309), HelpContext::FeedSelectionCheck);
             return;
         }
         if (AllFixQty() && FixValueTotalIsZero()) {
-            ShowMessage(ResGet(310));
+            ShowMessage(ResGet(310), HelpContext::FeedSelectionCheck);
             return;
         }
         valid = true;
@@ -237,11 +238,15 @@ bool ctlFeedSelect::GetSelectedFeeds()
         // Take the waiting dialog down before telling the user anything.
         progress.reset();
         if (!missing.isEmpty())
-            trap.step([&] { ShowMessage(ResGet(900) + QStringLiteral("\n\n") + missing.join(QLatin1Char('\n'))); });
+            trap.step([&] {
+                ShowMessage(ResGet(900) + QStringLiteral("\n\n") + missing.join(QLatin1Char('\n')),
+                            HelpContext::NoPossibleRation);
+            });
         if (!mFeedFix && !mForageFlt && !mEnergyFlt && !mProteinFlt) {
             trap.step([&] {
                 ShowMessage(ResGet(90) + QStringLiteral("\n\n") + ResGet(276) + QStringLiteral("\t") + ResGet(64) +
-                            QStringLiteral("\n\t\t") + ResGet(68));
+                            QStringLiteral("\n\t\t") + ResGet(68),
+                            HelpContext::NoPossibleRation);
             });
         } else {
             result = true;

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTimer>
 #include <functional>
 #include <utility>
@@ -16,7 +15,9 @@
 #include "BlendFixture.h"
 #include "feeds/blending/IBlendReceiver.h"
 #include "feeds/blending/frmBlend.h"
+#include "foundation/mdlHelp.h"
 #include "foundation/mdlRegistry.h"
+#include "platform/HelpBrowser.h"
 #include "platform/ImageCombo.h"
 #include "platform/NumericSpin.h"
 #include "shared/clsGraphic.h"
@@ -503,11 +504,9 @@ TEST_F(BlendDialog, HelpOpensItsPage)
 {
     run("Energy", [&](frmBlend *d) {
         d->cmdHelp()->click();
-        QTextBrowser *viewer = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("HelpViewer") && w->isVisible())
-                viewer = qobject_cast<QTextBrowser *>(w);
+        HelpBrowser *viewer = mdlHelp::HelpWindow();
         ASSERT_NE(viewer, nullptr);
+        EXPECT_TRUE(viewer->isVisible());
         EXPECT_TRUE(viewer->source().toLocalFile().endsWith("Ruvantaen/22.html"));
     });
 }

@@ -27,6 +27,7 @@ public:
         QString prompt;
         int buttons;
         QString title;
+        int helpContext = 0;
     };
     RecordingDialogs() { m_previous = DialogService::setInstance(this); }
     ~RecordingDialogs() override { DialogService::setInstance(m_previous); }
@@ -35,6 +36,11 @@ public:
     {
         boxes.push_back({prompt, buttons, title});
         return (buttons & 7) == vb::vbAbortRetryIgnore ? vb::vbIgnore : vb::vbOK;
+    }
+    int MsgBoxHelp(const QString &prompt, int buttons, const QString &title, int helpContext, QWidget *) override
+    {
+        boxes.push_back({prompt, buttons, title, helpContext});
+        return vb::vbOK;
     }
     QString InputBox(const QString &, const QString &, const QString &, QWidget *) override { return {}; }
     FileDialogResult ShowOpen(const FileDialogOptions &) override { return {}; }

@@ -1,7 +1,9 @@
 #include "FeedSelectFixture.h"
 
+#include "feed_library/frmFeedLibrary.h"
 #include "feeds/clsFeedSheep.h"
 #include "foundation/Failure.h"
+#include "foundation/HelpContexts.h"
 #include "shared/IFeedLibrary.h"
 #include "shared/mdlPanelFactory.h"
 #include "panels/feed_selection/FixQtySpin.h"
@@ -226,6 +228,7 @@ TEST_F(FeedSelectTest, SelectionCheckMessages)
     EXPECT_EQ(dialogs.messages()[0].prompt, "Select at least one type of feed.");
     EXPECT_EQ(dialogs.messages()[0].title, "Ruvanta");
     EXPECT_EQ(dialogs.messages()[0].buttons, vb::vbOKOnly);
+    EXPECT_EQ(dialogs.messages()[0].helpContext, HelpContext::FeedSelectionCheck);
 
     choose(1, p.cboFeed(1)->ItemKey(2));
     choose(7, p.cboFeed(7)->ItemKey(2));
@@ -233,6 +236,7 @@ TEST_F(FeedSelectTest, SelectionCheckMessages)
     ASSERT_EQ(dialogs.messages().size(), 2u);
     EXPECT_EQ(dialogs.messages()[1].prompt,
               "You have selected only fix feed.  Enter the desired quantity for at least one of these feeds.");
+    EXPECT_EQ(dialogs.messages()[1].helpContext, HelpContext::FeedSelectionCheck);
 
     p.spnFixQty(1)->setValue(2.5);
     EXPECT_TRUE(p.ValidFeedSelection());
@@ -363,6 +367,8 @@ TEST_F(FeedSelectTest, DeletedFeedIsReportedNotDroppedSilently)
     EXPECT_TRUE(msgs[0].prompt.contains("no longer in the feed database")) << msgs[0].prompt.toStdString();
     EXPECT_TRUE(msgs[0].prompt.contains("Vanished oats"));
     EXPECT_EQ(msgs[1].prompt, "No possible ration.\n\nSUGGESTIONS:\t1- Select other feed\n\t\t2- Diminish the filter restrictions");
+    EXPECT_EQ(msgs[0].helpContext, HelpContext::NoPossibleRation);
+    EXPECT_EQ(msgs[1].helpContext, HelpContext::NoPossibleRation);
 
     // With another feed chosen the balancing goes on, after the notice.
     dialogs.boxes.clear();
@@ -654,6 +660,24 @@ TEST_F(FeedSelectTest, ShowFeedOpensTheLibraryOnTheSlotsFeedWithItsFilter)
     EXPECT_EQ(log->displays, 2);
     EXPECT_EQ(created, 1);   // the launcher is kept
     mdlPanelFactory::setFeedLibraryCreator({});
+}
+
+TEST_F(FeedSelectTest, ShowFeedButtonReachesTheFeedLibraryWindowOnThatFeed)
+{
+    const qint32 ration = addFeed("Protein", "Ration", "Ration meal", 90, 2.0, 40.0);
+    ctlFeedSelect &p = makePanel();
+    p.InitFeedCbos();
+    choose(5, key(ration, "Protein"));
+    p.cmdShowFeed_Click(5);
+    frmFeedLibrary *library = frmFeedLibrary::Current();
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->isVisible());
+    EXPECT_EQ(library->LoadedFeedType(), "Protein");
+    EXPECT_EQ(library->SelectedFeedKey(), key(ration, "Protein"));
+    // No ration file is open around this panel: the ration's view is not
+    // offered, the feed is shown among all feeds.
+    EXPECT_EQ(library->ShownFilter(), "All");
+    delete library;
 }
 
 TEST_F(FeedSelectTest, LongNameGetsATooltipUntilThePanelWidens)

@@ -46,7 +46,7 @@ struct NutrientBounds
 
 // One nutrient row of a tab: everything the shared tab needs to show, check
 // and collect the value.
-struct NutrientRowSpec
+struct NutrientRowDef
 {
     FeedNutrient nutrient;     // the feed record's member (dry-matter basis, metric)
     LangText name;
@@ -61,11 +61,11 @@ struct NutrientRowSpec
 // The text table holds the headings (ids 1 and 2) and the parts of the
 // invalid-value message (102 "Minimum: ", 103 "Maximum: ", 104 before the
 // name, 105 after it).
-struct NutrientTabSpec
+struct NutrientTabDef
 {
     const char *module;
     std::span<const TextEntry> texts;
-    std::span<const NutrientRowSpec> rows;
+    std::span<const NutrientRowDef> rows;
 };
 
 namespace NutrientTabText {
