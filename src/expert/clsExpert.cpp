@@ -39,12 +39,7 @@ const Adviser *adviserOf(const QString &key)
 clsExpert::clsExpert()
 {
     ErrorTrap trap(kModule, QStringLiteral("Class_Initialize"));
-    QString path;
-    // The user's copy of the report database is made or renewed first; when
-    // that fails there is nothing to connect to (and nothing more to report).
-    if (!trap.step([&] { path = mdlReportDatabase::Ensure(); }) || path.isEmpty())
-        return;
-    trap.step([&] { m_db.setDatabasePathAndName(path); }) && trap.step([&] { m_db.Connect(); });
+    mdlReportDatabase::ConnectUserCopy(m_db, trap);
 }
 
 clsExpert::~clsExpert()

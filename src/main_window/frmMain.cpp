@@ -74,7 +74,6 @@ const Text kTexts[] = {
     {317, "Leave Ruvanta?", "Quitter Ruvanta?"},
     // Features whose subsystems are not built yet.
     {900, "The expert advice is not available yet.", "L'expert conseil n'est pas encore disponible."},
-    {902, "Ration files are not available yet.", "Les fichiers de ration ne sont pas encore disponibles."},
     {903, "Print preview is not available yet.", "L'aperçu avant impression n'est pas encore disponible."},
 };
 

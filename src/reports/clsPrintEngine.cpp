@@ -23,12 +23,7 @@ std::span<const clsPrintEngine::ReportKind> clsPrintEngine::Reports()
 clsPrintEngine::clsPrintEngine()
 {
     ErrorTrap trap(kModule, QStringLiteral("Class_Initialize"));
-    QString path;
-    // The user's copy of the report database is made or renewed first; when
-    // that fails there is nothing to connect to (and nothing more to report).
-    if (!trap.step([&] { path = mdlReportDatabase::Ensure(); }) || path.isEmpty())
-        return;
-    trap.step([&] { m_db.setDatabasePathAndName(path); }) && trap.step([&] { m_db.Connect(); });
+    mdlReportDatabase::ConnectUserCopy(m_db, trap);
 }
 
 clsPrintEngine::~clsPrintEngine()

@@ -8,7 +8,9 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "foundation/ErrorTrap.h"
 #include "foundation/Failure.h"
+#include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
 
 namespace {
@@ -70,6 +72,14 @@ QString Ensure()
         throw Failure(kPathAccess, QStringLiteral("The report database cannot be written to '%1': %2")
                                        .arg(target, out.errorString()));
     return target;
+}
+
+bool ConnectUserCopy(clsDataProvider &db, ErrorTrap &trap)
+{
+    QString path;
+    if (!trap.step([&] { path = Ensure(); }) || path.isEmpty())
+        return false;
+    return trap.step([&] { db.setDatabasePathAndName(path); }) && trap.step([&] { db.Connect(); });
 }
 
 } // namespace mdlReportDatabase

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class clsDataProvider;
+class ErrorTrap;
+
 // The report database: the scratch tables every report fills and the
 // read-only static tables of the advisers' comments. The program ships it as
 // Rpts/Report.mdb of the application folder (built from data/reportdb/);
@@ -23,5 +26,10 @@ int Version(const QString &path);
 // file; returns its path. Throws Failure when the shipped file is missing or
 // the copy cannot be written (the previous copy then stays as it was).
 QString Ensure();
+
+// Ensure, then point db at the user's copy and connect, each step through
+// the caller's trap. When the copy cannot be made there is nothing to
+// connect to (and nothing more to report). True when connected.
+bool ConnectUserCopy(clsDataProvider &db, ErrorTrap &trap);
 
 } // namespace mdlReportDatabase
