@@ -822,10 +822,7 @@ void frmMain::ToolCategoryFeed(QAction *tool)
 {
     ErrorTrap trap(QString::fromLatin1(Module), QStringLiteral("ToolCategoryFeed"));
     WaitCursor wait;
-    trap.step([&] {
-        if (!mFeedLibrary)
-            mFeedLibrary = mdlPanelFactory::CreateFeedLibrary();
-    }) && trap.step([&] { mGlobal.setFeedType(ToolBarSet::ToolID(tool)); })
+    trap.step([&] { FeedLibraryLauncher(); }) && trap.step([&] { mGlobal.setFeedType(ToolBarSet::ToolID(tool)); })
         && trap.step([&] {
                mFeedLibrary->setCalledFeedType(mGlobal.FeedType());
                mFeedLibrary->setCalledSelectedFeedKey(mFeedLibrary->SelectedFeedKey());
