@@ -243,10 +243,15 @@ void clsDataProvider::QryExecute(const QString &sQry, const QVariantList &params
 
 void clsDataProvider::QryExecuteOrThrow(const QString &sQry, const QVariantList &params)
 {
+    requireOpen();
+    execute(sQry, params);
+}
+
+void clsDataProvider::requireOpen() const
+{
     if (!IsConnected())
         throw Failure(FailureCode::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
                       Provider);
-    execute(sQry, params);
 }
 
 void clsDataProvider::execute(const QString &sQry, const QVariantList &params)
@@ -272,36 +277,24 @@ RowSet clsDataProvider::GetRecordset(const QString &sQry, qint16 iCursorType, bo
     bool connected = false;
     if (!trap.step([&] { connected = ensureConnected(); }) || !connected)
         return RowSet();
-    if (!trap.step([&] { fill(*data, params); }))
+    if (!trap.step([&] { fill(*data, params, bDisconnectResultsetFromDB); }))
         return RowSet();
-    trap.step([&] {
-        if (bDisconnectResultsetFromDB) {
-            data->detached = true;
-            data->connectionName.clear();
-        }
-    });
     return rs;
 }
 
 RowSet clsDataProvider::GetRecordsetOrThrow(const QString &sQry, bool bDisconnectResultsetFromDB,
                                             const QVariantList &params)
 {
-    if (!IsConnected())
-        throw Failure(FailureCode::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."),
-                      Provider);
+    requireOpen();
     auto data = std::make_shared<RowSet::Data>();
     data->sql = sQry;
     RowSet rs(data);
     m_current = rs;
-    fill(*data, params);
-    if (bDisconnectResultsetFromDB) {
-        data->detached = true;
-        data->connectionName.clear();
-    }
+    fill(*data, params, bDisconnectResultsetFromDB);
     return rs;
 }
 
-void clsDataProvider::fill(RowSet::Data &data, const QVariantList &params)
+void clsDataProvider::fill(RowSet::Data &data, const QVariantList &params, bool disconnect)
 {
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     q.setForwardOnly(true);
@@ -332,7 +325,7 @@ void clsDataProvider::fill(RowSet::Data &data, const QVariantList &params)
         throw dbFailure(q.lastError());
     data.showAll();
     data.pos = 0;
-    data.detached = false;
-    data.connectionName = m_connectionName;
+    data.detached = disconnect;
+    data.connectionName = disconnect ? QString() : m_connectionName;
     data.open = true;
 }

@@ -68,8 +68,11 @@ private:
     // Connects when not connected; false (the failure already reported by
     // Connect) when the connection is still not open.
     bool ensureConnected();
+    // Throws (Failure) when the connection is not open.
+    void requireOpen() const;
     void execute(const QString &sQry, const QVariantList &params);
-    void fill(RowSet::Data &data, const QVariantList &params);
+    // Runs the query into 'data'; a disconnected set keeps no tie to the connection.
+    void fill(RowSet::Data &data, const QVariantList &params, bool disconnect);
     bool hasConnection() const;
 
     QString m_connectionName;
