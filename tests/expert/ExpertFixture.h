@@ -15,6 +15,7 @@
 #include "formulation/clsRationSheep.h"
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
+#include "support/FeedDbSuite.h"
 #include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
 
@@ -95,11 +96,9 @@ inline const ExpertDetail *line(const ExpertDetails &rows, const QString &headin
 
 // Fresh settings in a fresh home on a copy of the master database: the
 // application folder of the build, English, metric units.
-class ExpertTest : public ::testing::Test
+class ExpertTest : public ruvtest::FeedDbSuite
 {
 protected:
-    static void SetUpTestSuite() { s_db = std::make_unique<ruvtest::TempFeedDb>(); }
-    static void TearDownTestSuite() { s_db.reset(); }
     void SetUp() override
     {
         ASSERT_TRUE(s_db->isValid()) << s_db->error().toStdString();
@@ -112,10 +111,6 @@ protected:
         g.setUnitFeedQty(QStringLiteral("Metric"));
         g.setUnitNutrientQty(QStringLiteral("Metric"));
     }
-
-    static std::unique_ptr<ruvtest::TempFeedDb> s_db;
 };
-
-inline std::unique_ptr<ruvtest::TempFeedDb> ExpertTest::s_db;
 
 } // namespace experttest

@@ -4,26 +4,22 @@
 
 #include "FormulationFixture.h"
 #include "formulation/clsRationSheep.h"
+#include "support/FeedDbSuite.h"
 
 using namespace formtest;
 
 namespace {
 
-class EngineFeedCopies : public ::testing::Test
+class EngineFeedCopies : public ruvtest::FeedDbSuite
 {
 protected:
-    static void SetUpTestSuite() { s_db = std::make_unique<ruvtest::TempFeedDb>(); }
-    static void TearDownTestSuite() { s_db.reset(); }
     void SetUp() override
     {
         if (!s_db->isValid())
             GTEST_SKIP() << s_db->error().toStdString();
     }
-    static std::unique_ptr<ruvtest::TempFeedDb> s_db;
     RecordingDialogs dialogs;
 };
-
-std::unique_ptr<ruvtest::TempFeedDb> EngineFeedCopies::s_db;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "formulation/clsRationSheep.h"
 #include "foundation/clsGlobal.h"
 #include "foundation/frmProgress.h"
+#include "support/FeedDbSuite.h"
 
 #include <QTimer>
 
@@ -22,11 +23,9 @@ std::vector<QString> keysOf(const RationDict &d)
     return out;
 }
 
-class EngineTest : public ::testing::Test
+class EngineTest : public ruvtest::FeedDbSuite
 {
 protected:
-    static void SetUpTestSuite() { s_db = std::make_unique<ruvtest::TempFeedDb>(); }
-    static void TearDownTestSuite() { s_db.reset(); }
     void SetUp() override
     {
         if (!s_db->isValid())
@@ -48,12 +47,9 @@ protected:
         return engine.Balance();
     }
 
-    static std::unique_ptr<ruvtest::TempFeedDb> s_db;
     std::shared_ptr<ProgressLog> log;
     RecordingDialogs dialogs;
 };
-
-std::unique_ptr<ruvtest::TempFeedDb> EngineTest::s_db;
 
 const clsFeedSheep &flt(const RationDict &d, const QString &key, const QString &type)
 {

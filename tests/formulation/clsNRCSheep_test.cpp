@@ -2,16 +2,15 @@
 
 #include "FormulationFixture.h"
 #include "foundation/clsGlobal.h"
+#include "support/FeedDbSuite.h"
 
 using namespace formtest;
 
 namespace {
 
-class RequirementTest : public ::testing::Test
+class RequirementTest : public ruvtest::FeedDbSuite
 {
 protected:
-    static void SetUpTestSuite() { s_db = std::make_unique<ruvtest::TempFeedDb>(); }
-    static void TearDownTestSuite() { s_db.reset(); }
     void SetUp() override
     {
         if (!s_db->isValid())
@@ -24,11 +23,8 @@ protected:
         for (const char *type : {"DMI", "E", "P"})
             g.setAdjuster(type, "Test", "Lv", 100);
     }
-    static std::unique_ptr<ruvtest::TempFeedDb> s_db;
     RecordingDialogs dialogs;
 };
-
-std::unique_ptr<ruvtest::TempFeedDb> RequirementTest::s_db;
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "foundation/IProgress.h"
 #include "foundation/clsGlobal.h"
 #include "shared/mdlReportDatabase.h"
+#include "support/FeedDbSuite.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
@@ -146,11 +147,9 @@ inline std::shared_ptr<clsRationSheep> ration(std::shared_ptr<clsNRCSheep> anima
 // Fresh settings in a fresh home: English, metric units, the application
 // folder of the build (report templates and the shipped report database),
 // the master database's copy as feed database. An unscripted box fails.
-class ReportsTest : public ::testing::Test
+class ReportsTest : public ruvtest::FeedDbSuite
 {
 protected:
-    static void SetUpTestSuite() { s_db = std::make_unique<ruvtest::TempFeedDb>(); }
-    static void TearDownTestSuite() { s_db.reset(); }
     void SetUp() override
     {
         ASSERT_TRUE(s_db->isValid()) << s_db->error().toStdString();
@@ -224,10 +223,7 @@ protected:
         return best;
     }
 
-    static std::unique_ptr<ruvtest::TempFeedDb> s_db;
     ruvtest::ScriptedDialogs dialogs;
 };
-
-inline std::unique_ptr<ruvtest::TempFeedDb> ReportsTest::s_db;
 
 } // namespace rpttest

@@ -20,6 +20,7 @@
 #include "platform/ImageCombo.h"
 #include "results/ResultsColumnChooser.h"
 #include "results/ctlNRCGridRation.h"
+#include "support/FeedDbSuite.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -99,11 +100,9 @@ public:
 
 using namespace formtest;
 
-class ResultsPanel : public ::testing::Test
+class ResultsPanel : public ruvtest::FeedDbSuite
 {
 protected:
-    static void SetUpTestSuite() { s_db = std::make_unique<ruvtest::TempFeedDb>(); }
-    static void TearDownTestSuite() { s_db.reset(); }
 
     void SetUp() override
     {
@@ -183,13 +182,10 @@ protected:
 
     static QString descOf(const FlexGrid &g, int row) { return g.TextMatrix(row, g.ColIndex("Desc")); }
 
-    static std::unique_ptr<ruvtest::TempFeedDb> s_db;
     std::unique_ptr<ctlNRCGridRation> panel;
     std::shared_ptr<ProgressScript> script;
     ruvtest::ScriptedDialogs dialogs;
 };
-
-std::unique_ptr<ruvtest::TempFeedDb> ResultsPanel::s_db;
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "platform/FlexGridModel.h"
 #include "results/ResultsColumnCatalog.h"
 #include "results/rows/RationBlockRows.h"
+#include "support/FeedDbSuite.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
@@ -127,11 +128,9 @@ inline std::shared_ptr<clsRationSheep> ration(std::shared_ptr<clsNRCSheep> a,
 
 // Fresh settings, English, metric units, and no error box allowed: an
 // unscripted box fails the test.
-class RowsTest : public ::testing::Test
+class RowsTest : public ruvtest::FeedDbSuite
 {
 protected:
-    static void SetUpTestSuite() { s_db = std::make_unique<ruvtest::TempFeedDb>(); }
-    static void TearDownTestSuite() { s_db.reset(); }
     void SetUp() override
     {
         if (!s_db->isValid())
@@ -161,10 +160,7 @@ protected:
         return row;
     }
 
-    static std::unique_ptr<ruvtest::TempFeedDb> s_db;
     ruvtest::ScriptedDialogs dialogs;
 };
-
-inline std::unique_ptr<ruvtest::TempFeedDb> RowsTest::s_db;
 
 } // namespace rowstest

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "support/TempFeedDb.h"
+
+namespace ruvtest {
+
+// A fixture whose tests share one fresh copy of the master database, made
+// when the suite starts and removed when it ends (s_db; check isValid() in
+// SetUp). While it lives it is the user's feed database.
+class FeedDbSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_db = std::make_unique<TempFeedDb>(); }
+    static void TearDownTestSuite() { s_db.reset(); }
+
+    static inline std::unique_ptr<TempFeedDb> s_db;
+};
+
+} // namespace ruvtest
