@@ -25,6 +25,7 @@
 #include "platform/NumericSpin.h"
 #include "platform/ToolBarSet.h"
 #include "shared/IMainWindow.h"
+#include "support/LocaleScope.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
@@ -56,16 +57,7 @@ public:
     QString rationName;
 };
 
-// The program's locale for the life of the object.
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale &l) { QLocale::setDefault(l); }
-    ~LocaleScope() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
-};
+using ruvtest::LocaleScope;
 
 // A fresh feed database, fresh settings (English, metric units, view "All"),
 // a recording caller and scripted dialogs; the feed library window is opened

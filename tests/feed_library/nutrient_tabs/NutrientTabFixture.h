@@ -17,6 +17,7 @@
 #include "foundation/clsGlobal.h"
 #include "platform/FlexGrid.h"
 #include "platform/VbFormat.h"
+#include "support/LocaleScope.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -25,16 +26,7 @@ namespace nutrienttabs {
 // The tabs in the window's order.
 enum Tab { Energy, Protein, Mineral, Oligo, Vitamin };
 
-// The program's locale for the life of the object.
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale &l) { QLocale::setDefault(l); }
-    ~LocaleScope() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
-};
+using ruvtest::LocaleScope;
 
 inline QLocale localeFor(const QString &language)
 {

@@ -5,21 +5,13 @@
 
 #include "feed_library/nutrient_tabs/mdlCtlShared.h"
 #include "platform/FlexGrid.h"
+#include "support/LocaleScope.h"
 
 using namespace mdlCtlShared;
 
 namespace {
 
-// Sets the program's locale for the life of the object.
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale &l) { QLocale::setDefault(l); }
-    ~LocaleScope() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
-};
+using ruvtest::LocaleScope;
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 const QLocale kFrench(QLocale::French, QLocale::France);
