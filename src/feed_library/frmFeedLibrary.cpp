@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "feed_library/clsToolbarFeedLib.h"
 #include "feed_library/nutrient_tabs/NutrientTabCatalog.h"
@@ -615,8 +616,8 @@ void frmFeedLibrary::ShowFilterTool(const QString &filter)
 void frmFeedLibrary::Display()
 {
     ErrorTrap trap(kModule, QStringLiteral("Display"));
-    if (!mLoaded && !trap.step([&] { Form_Load(); }))
-        return;
+    if (!mLoaded)
+        trap.step([&] { Form_Load(); });
     if (!mLoaded)
         return;
     bool apply = true;

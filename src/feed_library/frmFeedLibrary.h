@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "feeds/blending/IBlendReceiver.h"
@@ -62,9 +61,7 @@ public:
     void setCalledExplicitly(bool explicitly) { mCalledExplicitly = explicitly; }
     void setRationIsOpen(bool open) { mRationIsOpen = open; }
     void setRationName(const QString &sName) { mRationName = sName; }
-    QString RationName() const { return mRationName; }
     void setCaller(IMainWindow *caller);
-    void setFeedType(const QString &sFeedType) { mFeedType = sFeedType; }
     QString LoadedFeedType() const { return mFeedType; }
     // The key of the list's selected item; empty when none is selected.
     QString SelectedFeedKey() const;
@@ -223,7 +220,7 @@ private:
     void RefreshToolbarLocked();
     void RefreshToolbarAdd();
     void RefreshToolbarEdit();
-    void CheckFeedTypeTool(bool allowNone);
+    void CheckFeedTypeTool(bool noneChecked);
     void ToolCategoryHelp(QAction *tool);
 
 

@@ -3,7 +3,6 @@
 #include "feed_library/frmFeedLibrary.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 
 #include "feed_library/frmMemo.h"
 #include "feeds/blending/frmBlend.h"

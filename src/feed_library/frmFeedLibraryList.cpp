@@ -5,7 +5,6 @@
 #include "feed_library/frmFeedLibrary.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <algorithm>
 
 #include "feeds/clsFeedSheep.h"
