@@ -191,9 +191,14 @@ private:
     void RefreshListTooltip();
     QString TypeText(const QString &feedType) const;
     QString SequenceText() const;
+    // A feed's key in the list ("FeedID|FeedType") and its way back.
+    static QString FeedKey(qint32 feedID, const QString &feedType);
     static qint32 KeyFeedID(const QString &key);
+    static bool Lists(const std::vector<ListRow> &rows, const QString &key);
     QString CurrentFeedKey() const;
     void SelectCurrentFeedInList();
+    // The list's first feed, or a new feed when the list is empty.
+    void ShowFirstFeed();
 
     // Display, edit modes, nutrient tabs.
     void GetFeed(qint32 feedID);
