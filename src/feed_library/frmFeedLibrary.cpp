@@ -735,15 +735,7 @@ void frmFeedLibrary::RefreshOptions()
         return;
     }
     trap.step([&] {
-        if (mCostEdited)
-            mCostValue = [&] {
-                const double shown = m_spnCost->value();
-                if (mCostShownUnit == QLatin1String("US"))
-                    return Money::fromDouble(*mUnits.cvPerLbToPerKg(shown));
-                if (mCostShownUnit == QLatin1String("Metric"))
-                    return Money::fromDouble(shown);
-                return mCostValue;
-            }();
+        mCostValue = CostOnShow();
         ShowCost();
         // The change snapshot holds the name and per-kg figures as they were shown.
         RebaseSnapshot();

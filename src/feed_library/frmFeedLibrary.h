@@ -210,6 +210,9 @@ private:
     void InitUserControls();
     void spnDMPerc_Change();
     void ShowCost();
+    // The per-kg cost the cost field stands for: the feed's own while the user
+    // leaves it alone, else the typed figure read in the unit it was shown in.
+    Money CostOnShow() const;
     void ShowFeedLabels();
     void RebaseSnapshot();
     void ShowStoredFeed(qint32 feedID);
