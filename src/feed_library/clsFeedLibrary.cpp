@@ -10,8 +10,6 @@ const QString kModule = QStringLiteral("clsFeedLibrary");
 
 clsFeedLibrary::~clsFeedLibrary() = default;
 
-frmFeedLibrary *clsFeedLibrary::Form() { return frmFeedLibrary::Current(); }
-
 void clsFeedLibrary::setRationName(const QString &sName)
 {
     m_rationName = sName;

@@ -4,8 +4,6 @@
 
 #include "shared/IFeedLibrary.h"
 
-class frmFeedLibrary;
-
 // The launcher of the feed library window: each caller keeps one, collects in
 // it what the window is to show (a feed type, maybe one feed, whether a
 // ration file is open and the window to notify) and asks the window to show
@@ -37,9 +35,6 @@ public:
     // Only while the window is visible: applies changed options.
     void RefreshOptions() override;
     bool ConfirmPendingChanges(bool onlyRationFeed) override;
-
-    // The window itself, or nullptr.
-    static frmFeedLibrary *Form();
 
 private:
     QString m_calledFeedType;

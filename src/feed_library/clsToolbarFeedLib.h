@@ -15,7 +15,6 @@ class ToolBarSet;
 class clsToolbarFeedLib
 {
 public:
-    ToolBarSet *Toolbar() const { return m_toolbar; }
     void setToolbar(ToolBarSet *toolbar) { m_toolbar = toolbar; }
 
     // Builds everything once; afterwards no state button is checked and the

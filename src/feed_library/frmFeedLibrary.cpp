@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "feed_library/clsToolbarFeedLib.h"
 #include "feed_library/nutrient_tabs/NutrientTabCatalog.h"
@@ -594,16 +595,6 @@ void frmFeedLibrary::GetLabels()
 
 QString frmFeedLibrary::SelectedFeedKey() const { return m_cboDesc->SelectedKey(); }
 
-QString frmFeedLibrary::StoredFilter() const
-{
-    // A stored view the window does not know is read as "All".
-    const QString filter = mGlobal.FeedFilter();
-    for (const char *known : {"User", "Default", "All", "Ration"})
-        if (filter == QLatin1String(known))
-            return filter;
-    return QStringLiteral("All");
-}
-
 void frmFeedLibrary::ShowFilterTool(const QString &filter)
 {
     if (!mToolbar)
@@ -615,8 +606,8 @@ void frmFeedLibrary::ShowFilterTool(const QString &filter)
 void frmFeedLibrary::Display()
 {
     ErrorTrap trap(kModule, QStringLiteral("Display"));
-    if (!mLoaded && !trap.step([&] { Form_Load(); }))
-        return;
+    if (!mLoaded)
+        trap.step([&] { Form_Load(); });
     if (!mLoaded)
         return;
     bool apply = true;
@@ -659,20 +650,15 @@ void frmFeedLibrary::Display()
         });
         if (ok)
             trap.step([&] {
-                if (!mCalledSelectedFeedKey.isEmpty()) {
-                    // A feed the list does not hold yet (stored since the
-                    // list was loaded) is looked for in a fresh list.
-                    if (!m_cboDesc->HasKey(mCalledSelectedFeedKey))
-                        cboDescLoad();
-                    if (!m_cboDesc->SelectKey(mCalledSelectedFeedKey) && m_cboDesc->ItemCount() > 0)
-                        m_cboDesc->SelectPosition(1);
-                } else if (m_cboDesc->ItemCount() > 0) {
-                    m_cboDesc->SelectPosition(1);
-                }
-                if (m_cboDesc->HasSelection())
-                    ShowStoredFeed(KeyFeedID(m_cboDesc->SelectedKey()));
+                const QString &key = mCalledSelectedFeedKey;
+                // A feed the list does not hold yet (stored since the list
+                // was loaded) is looked for in a fresh list.
+                if (!key.isEmpty() && !m_cboDesc->HasKey(key))
+                    cboDescLoad();
+                if (!key.isEmpty() && m_cboDesc->SelectKey(key))
+                    ShowStoredFeed(KeyFeedID(key));
                 else
-                    StartNewFeed();
+                    ShowFirstFeed();
             });
     }
     trap.step([&] {
@@ -705,8 +691,7 @@ void frmFeedLibrary::RefreshFeedList()
             return;
         const std::vector<ListRow> rows = QueryFeedList(mListFilter);
         const QString shown = CurrentFeedKey();
-        const bool listed = std::any_of(rows.begin(), rows.end(), [&](const ListRow &r) { return r.key == shown; });
-        if (listed) {
+        if (Lists(rows, shown)) {
             FillFeedList(rows);
             m_cboDesc->SelectKey(shown);
             RefreshDisplay();
@@ -722,12 +707,7 @@ void frmFeedLibrary::RefreshFeedList()
             return;
         }
         FillFeedList(rows);
-        if (rows.empty()) {
-            StartNewFeed();
-            return;
-        }
-        m_cboDesc->SelectPosition(1);
-        ShowStoredFeed(KeyFeedID(m_cboDesc->SelectedKey()));
+        ShowFirstFeed();
     });
     trap.step([&] { mToolbar->setEnabled(QStringLiteral("Ration"), mRationIsOpen); });
     trap.step([&] { RefreshFeedTypeCaption(); });
@@ -755,15 +735,7 @@ void frmFeedLibrary::RefreshOptions()
         return;
     }
     trap.step([&] {
-        if (mCostEdited)
-            mCostValue = [&] {
-                const double shown = m_spnCost->value();
-                if (mCostShownUnit == QLatin1String("US"))
-                    return Money::fromDouble(*mUnits.cvPerLbToPerKg(shown));
-                if (mCostShownUnit == QLatin1String("Metric"))
-                    return Money::fromDouble(shown);
-                return mCostValue;
-            }();
+        mCostValue = CostOnShow();
         ShowCost();
         // The change snapshot holds the name and per-kg figures as they were shown.
         RebaseSnapshot();
@@ -773,17 +745,12 @@ void frmFeedLibrary::RefreshOptions()
             m_cboDesc->setEditText(mCurrentFeed->Descs(mGlobal.Language()));
             const std::vector<ListRow> rows = QueryFeedList(mListFilter);
             const QString shown = CurrentFeedKey();
-            if (std::any_of(rows.begin(), rows.end(), [&](const ListRow &r) { return r.key == shown; })) {
+            if (Lists(rows, shown)) {
                 FillFeedList(rows);
                 m_cboDesc->SelectKey(shown);
             } else if (ConfirmAndSave()) {
                 FillFeedList(rows);
-                if (rows.empty())
-                    StartNewFeed();
-                else {
-                    m_cboDesc->SelectPosition(1);
-                    ShowStoredFeed(KeyFeedID(m_cboDesc->SelectedKey()));
-                }
+                ShowFirstFeed();
             }
         }
     });

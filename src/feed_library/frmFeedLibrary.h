@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "feeds/blending/IBlendReceiver.h"
@@ -62,9 +61,7 @@ public:
     void setCalledExplicitly(bool explicitly) { mCalledExplicitly = explicitly; }
     void setRationIsOpen(bool open) { mRationIsOpen = open; }
     void setRationName(const QString &sName) { mRationName = sName; }
-    QString RationName() const { return mRationName; }
     void setCaller(IMainWindow *caller);
-    void setFeedType(const QString &sFeedType) { mFeedType = sFeedType; }
     QString LoadedFeedType() const { return mFeedType; }
     // The key of the list's selected item; empty when none is selected.
     QString SelectedFeedKey() const;
@@ -194,9 +191,14 @@ private:
     void RefreshListTooltip();
     QString TypeText(const QString &feedType) const;
     QString SequenceText() const;
+    // A feed's key in the list ("FeedID|FeedType") and its way back.
+    static QString FeedKey(qint32 feedID, const QString &feedType);
     static qint32 KeyFeedID(const QString &key);
+    static bool Lists(const std::vector<ListRow> &rows, const QString &key);
     QString CurrentFeedKey() const;
     void SelectCurrentFeedInList();
+    // The list's first feed, or a new feed when the list is empty.
+    void ShowFirstFeed();
 
     // Display, edit modes, nutrient tabs.
     void GetFeed(qint32 feedID);
@@ -208,6 +210,9 @@ private:
     void InitUserControls();
     void spnDMPerc_Change();
     void ShowCost();
+    // The per-kg cost the cost field stands for: the feed's own while the user
+    // leaves it alone, else the typed figure read in the unit it was shown in.
+    Money CostOnShow() const;
     void ShowFeedLabels();
     void RebaseSnapshot();
     void ShowStoredFeed(qint32 feedID);
@@ -223,7 +228,7 @@ private:
     void RefreshToolbarLocked();
     void RefreshToolbarAdd();
     void RefreshToolbarEdit();
-    void CheckFeedTypeTool(bool allowNone);
+    void CheckFeedTypeTool(bool noneChecked);
     void ToolCategoryHelp(QAction *tool);
 
 

@@ -3,7 +3,6 @@
 #include "feed_library/frmFeedLibrary.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 
 #include "feed_library/frmMemo.h"
 #include "feeds/blending/frmBlend.h"
@@ -103,13 +102,9 @@ void frmFeedLibrary::FeedSaveAs()
         if (mToolbar->HasTool(mFeedType))
             mToolbar->setChecked(mFeedType, true);
         cboDescLoad();
-        m_cboDesc->SelectKey(QString::number(id) + QLatin1Char('|') + mFeedType);
+        m_cboDesc->SelectKey(FeedKey(id, mFeedType));
         ShowFilterTool(mListFilter);
-        GetFeed(id);
-        mFeedType = mCurrentFeed->FeedType();
-        DisplayFeed();
-        RefreshDisplay();
-        RefreshFeedTypeCaption();
+        ShowStoredFeed(id);
     });
     trap.step([&] {
         Notify(QStringLiteral("AddNew"), CurrentFeedKey(), mCurrentFeed->Filter(),

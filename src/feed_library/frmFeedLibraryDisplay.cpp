@@ -82,6 +82,19 @@ void frmFeedLibrary::ShowCost()
     mCostEdited = false;
 }
 
+Money frmFeedLibrary::CostOnShow() const
+{
+    // Never re-derived from its rounded per-lb figure while left alone.
+    if (!mCostEdited)
+        return mCostValue;
+    const double shown = m_spnCost->value();
+    if (mCostShownUnit == QLatin1String("Metric"))
+        return Money::fromDouble(shown);
+    if (mCostShownUnit == QLatin1String("US"))
+        return Money::fromDouble(*mUnits.cvPerLbToPerKg(shown));
+    return mCostValue;
+}
+
 void frmFeedLibrary::ShowFeedLabels()
 {
     if (!mCurrentFeed)
@@ -237,17 +250,7 @@ void frmFeedLibrary::SaveGUIToObject()
     trap.step([&] { feed.setIsActive(m_chkActivateFeed->isChecked() ? 1 : 0); });
     trap.step([&] { feed.setRefusal(qint16(std::lround(m_spnRefusal->value()))); });
     trap.step([&] { feed.setDMPerc(m_spnDMPerc->value()); });
-    trap.step([&] {
-        // A cost the user left alone is kept as it is, never re-derived from
-        // its rounded per-lb figure; a typed one is read in its unit.
-        if (!mCostEdited) {
-            feed.setCost(mCostValue);
-        } else if (mCostShownUnit == QLatin1String("Metric")) {
-            feed.setCost(OptDouble(m_spnCost->value()));
-        } else if (mCostShownUnit == QLatin1String("US")) {
-            feed.setCost(mUnits.cvPerLbToPerKg(m_spnCost->value()));
-        }
-    });
+    trap.step([&] { feed.setCost(CostOnShow()); });
     trap.step([&] {
         if (feed.Filter().isEmpty())
             feed.setFilter(QStringLiteral("User"));

@@ -5,7 +5,6 @@
 #include "feed_library/frmFeedLibrary.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <algorithm>
 
 #include "feeds/clsFeedSheep.h"
@@ -71,16 +70,42 @@ const NavigateRow kNavigateBetween = {true, true, true, true};
 
 } // namespace
 
+QString frmFeedLibrary::FeedKey(qint32 feedID, const QString &feedType)
+{
+    return QString::number(feedID) + QLatin1Char('|') + feedType;
+}
+
 qint32 frmFeedLibrary::KeyFeedID(const QString &key)
 {
     return key.section(QLatin1Char('|'), 0, 0).toInt();
+}
+
+bool frmFeedLibrary::Lists(const std::vector<ListRow> &rows, const QString &key)
+{
+    return std::any_of(rows.begin(), rows.end(), [&](const ListRow &r) { return r.key == key; });
 }
 
 QString frmFeedLibrary::CurrentFeedKey() const
 {
     if (!mCurrentFeed)
         return {};
-    return QString::number(mCurrentFeed->FeedID()) + QLatin1Char('|') + mCurrentFeed->FeedType();
+    return FeedKey(mCurrentFeed->FeedID(), mCurrentFeed->FeedType());
+}
+
+QString frmFeedLibrary::StoredFilter() const
+{
+    // A stored view the window does not know is read as "All".
+    return QString::fromLatin1(viewOf(mGlobal.FeedFilter()).view);
+}
+
+void frmFeedLibrary::ShowFirstFeed()
+{
+    if (m_cboDesc->ItemCount() > 0)
+        m_cboDesc->SelectPosition(1);
+    if (m_cboDesc->HasSelection())
+        ShowStoredFeed(KeyFeedID(m_cboDesc->SelectedKey()));
+    else
+        StartNewFeed();
 }
 
 void frmFeedLibrary::SelectCurrentFeedInList()
@@ -107,7 +132,6 @@ std::vector<frmFeedLibrary::ListRow> frmFeedLibrary::QueryFeedList(const QString
         sql += QStringLiteral(" AND tbFeedNRC.Filter = ?");
         params << QString::fromLatin1(view.storedFilter);
     }
-    sql += QStringLiteral(" ORDER BY tbFeedDescNRC.[Desc], tbFeedNRC.DateCreated DESC");
 
     std::vector<ListRow> rows;
     clsDataProvider provider;
@@ -118,7 +142,7 @@ std::vector<frmFeedLibrary::ListRow> frmFeedLibrary::QueryFeedList(const QString
             ListRow r;
             r.id = qint32(rs.Integer(QStringLiteral("FeedID")));
             const QString feedType = rs.Text(QStringLiteral("FeedType"));
-            r.key = QString::number(r.id) + QLatin1Char('|') + feedType;
+            r.key = FeedKey(r.id, feedType);
             r.desc = rs.Text(QStringLiteral("Desc"));
             r.created = rs.Text(QStringLiteral("DateCreated"));
             // The picture follows the row's own filter, never the view.
@@ -128,8 +152,8 @@ std::vector<frmFeedLibrary::ListRow> frmFeedLibrary::QueryFeedList(const QString
         rs.Close();
     }
     provider.DiscardCNX();
-    // Names as the user's language sorts them, ignoring case; equal names
-    // newest first.
+    // The whole order is made here: names as the user's language sorts them,
+    // ignoring case; equal names newest first.
     std::stable_sort(rows.begin(), rows.end(), [](const ListRow &a, const ListRow &b) {
         const int c = Collation::CompareCaseless(a.desc, b.desc);
         if (c != 0)
@@ -302,12 +326,7 @@ void frmFeedLibrary::ToolCategoryFeed(const QString &feedType)
     trap.step([&] {
         mFeedType = feedType;
         cboDescLoad();
-        if (m_cboDesc->ItemCount() > 0)
-            m_cboDesc->SelectPosition(1);
-        if (m_cboDesc->HasSelection())
-            ShowStoredFeed(KeyFeedID(m_cboDesc->SelectedKey()));
-        else
-            StartNewFeed();
+        ShowFirstFeed();
     });
 }
 
@@ -324,12 +343,7 @@ void frmFeedLibrary::ToolCategoryFeedFilter(const QString &filter)
         mListFilter = filter;
         mEditMode = QStringLiteral("Edit");
         cboDescLoad();
-        if (m_cboDesc->ItemCount() > 0)
-            m_cboDesc->SelectPosition(1);
-        if (m_cboDesc->HasSelection())
-            ShowStoredFeed(KeyFeedID(m_cboDesc->SelectedKey()));
-        else
-            StartNewFeed();
+        ShowFirstFeed();
     });
 }
 

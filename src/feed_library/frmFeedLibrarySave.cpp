@@ -106,7 +106,7 @@ bool frmFeedLibrary::ConfirmAndSave(bool *declined)
     if (id == 0)
         return false;
     if (mCurrentFeed->IsActive() != 0)
-        Notify(editMode, QString::number(id) + QLatin1Char('|') + mCurrentFeed->FeedType(), mCurrentFeed->Filter(),
+        Notify(editMode, FeedKey(id, mCurrentFeed->FeedType()), mCurrentFeed->Filter(),
                mCurrentFeed->Descs(mGlobal.Language()));
     mEditMode = kEdit;
     return true;
@@ -122,7 +122,7 @@ void frmFeedLibrary::SaveFeed()
     if (id == 0)
         return;
     const QString editMode = mEditMode;
-    const QString key = QString::number(id) + QLatin1Char('|') + mCurrentFeed->FeedType();
+    const QString key = FeedKey(id, mCurrentFeed->FeedType());
     trap.step([&] {
         if (editMode == kAddNew && mListFilter != QLatin1String("Default")) {
             cboDescLoad();

@@ -42,10 +42,6 @@ enum class Display { Locked, Adding, Editing };
 
 const char *const kFeedTypes[] = {"Forage", "Energy", "Protein", "Mineral"};
 
-} // namespace
-
-namespace {
-
 void applyToolStates(ToolBarSet &bar, Display display, bool rationFeed)
 {
     for (const ToolStateRow &row : kToolStates) {

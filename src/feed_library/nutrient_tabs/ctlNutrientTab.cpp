@@ -8,7 +8,6 @@
 #include "feed_library/nutrient_tabs/mdlCtlShared.h"
 #include "feeds/clsFeedSheep.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/clsGlobal.h"
 #include "platform/DialogService.h"
 #include "platform/FlexGrid.h"
 #include "platform/VbFormat.h"
@@ -85,21 +84,14 @@ void ctlNutrientTab::UserControl_Initialize()
     });
 }
 
-clsGlobal &ctlNutrientTab::Global() const
-{
-    if (!mGlobal)
-        mGlobal = std::make_unique<clsGlobal>();
-    return *mGlobal;
-}
-
 QString ctlNutrientTab::Language() const
 {
-    return Global().Language();
+    return mGlobal.Language();
 }
 
 ctlNutrientTab::UnitSys ctlNutrientTab::FeedQtyUnit() const
 {
-    return Global().UnitFeedQty() == kMetric ? UnitSys::Metric : UnitSys::US;
+    return mGlobal.UnitFeedQty() == kMetric ? UnitSys::Metric : UnitSys::US;
 }
 
 QString ctlNutrientTab::ResGet(int id) const
@@ -120,8 +112,8 @@ QString ctlNutrientTab::UnitText(const NutrientRowDef &row) const
     bool metric = true;
     switch (row.unit.follows) {
     case UnitSetting::None: break;
-    case UnitSetting::FeedQty: metric = Global().UnitFeedQty() == kMetric; break;
-    case UnitSetting::NutrientQty: metric = Global().UnitNutrientQty() == kMetric; break;
+    case UnitSetting::FeedQty: metric = mGlobal.UnitFeedQty() == kMetric; break;
+    case UnitSetting::NutrientQty: metric = mGlobal.UnitNutrientQty() == kMetric; break;
     }
     return textIn(metric ? row.unit.metric : row.unit.us, Language());
 }

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "feed_library/nutrient_tabs/NutrientRowDef.h"
+#include "foundation/clsGlobal.h"
 #include "foundation/clsUnits.h"
 #include "platform/Optional.h"
 
 class clsFeedSheep;
-class clsGlobal;
 class FlexGrid;
 
 // One nutrient tab of the feed library window: a five-column grid (name,
@@ -89,7 +89,6 @@ private:
     void Grid_AfterEdit(int row, int col);
     void Grid_MouseMove();
 
-    clsGlobal &Global() const;
     QString Language() const;
     UnitSys FeedQtyUnit() const;
     QString UnitText(const NutrientRowDef &row) const;
@@ -101,7 +100,7 @@ private:
     int RowCount() const { return int(mDef.rows.size()); }
 
     const NutrientTabDef &mDef;
-    mutable std::unique_ptr<clsGlobal> mGlobal;   // created at first need
+    clsGlobal mGlobal;
     clsUnits mUnits;
     std::shared_ptr<clsFeedSheep> mFeed;
     QString mDisplayMode;

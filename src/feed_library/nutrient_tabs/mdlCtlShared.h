@@ -12,7 +12,7 @@ class FlexGrid;
 // unit), the rule that keeps a row's two value cells in step through the
 // feed's dry matter, the key filters of the cell editor and the checks of a
 // value before a save. The feed library window also uses the text check for
-// a feed's name and the key-down filter for its feed list.
+// a feed's name.
 namespace mdlCtlShared {
 
 // Grid columns.
