@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "foundation/ErrorTrap.h"
 #include "foundation/Failure.h"
 #include "foundation/clsGlobal.h"
 #include "platform/DialogService.h"
@@ -205,6 +206,22 @@ void ReportView::setDocument(std::shared_ptr<ReportDocument> document)
     if (m_document)
         m_preview->updatePreview();
     refreshControls();
+}
+
+void ReportView::ShowReport(const QString &reportName, ErrorTrap &trap)
+{
+    const clsGlobal global;
+    std::shared_ptr<ReportDocument> document;
+    const bool rendered = trap.step([&] {
+        document = ReportDocument::Build(ReportDocument::TemplatePath(global.RptPath(), reportName),
+                                         clsGlobal::RptDatabasePathAndName(), QLocale());
+    });
+    if (!rendered)
+        document.reset();
+    trap.step([&] {
+        setLanguage(global.Language());
+        setDocument(document);
+    });
 }
 
 void ReportView::paintPages(QPrinter *printer)
