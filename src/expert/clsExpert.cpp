@@ -66,19 +66,7 @@ bool clsExpert::FillExpertTables(const QString &key)
     trap.step([&] {
         if (!m_ration)
             throw Failure(FailureCode::InvalidCall, QStringLiteral("No ration to evaluate."));
-        if (m_db.TransBegin() <= 0)
-            return;  // the connection reported it
-        try {
-            adviser->evaluate(*m_ration, m_db);
-        } catch (...) {
-            m_db.TransRollback();
-            throw;
-        }
-        m_db.TransCommit();
-        committed = m_db.Committed();
-        // Undoes a transaction whose commit failed (reported by the
-        // connection); after a commit it only clears the connection's state.
-        m_db.TransRollback();
+        committed = mdlReportDatabase::FillInTransaction(m_db, [&] { adviser->evaluate(*m_ration, m_db); });
     });
     return committed;
 }

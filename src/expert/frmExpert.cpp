@@ -17,7 +17,6 @@
 #include "platform/ImageCombo.h"
 #include "platform/TextTable.h"
 #include "platform/Twips.h"
-#include "shared/ReportDocument.h"
 #include "shared/ReportView.h"
 #include "shared/frmGraphic.h"
 
@@ -282,19 +281,9 @@ void frmExpert::InitExpert()
 void frmExpert::PrintPreview()
 {
     ErrorTrap trap(kModule, QStringLiteral("PrintPreview"));
-    std::shared_ptr<ReportDocument> document;
     // A report that cannot be rendered leaves the viewer empty rather than
     // showing the previous evaluation under the new adviser.
-    const bool rendered = trap.step([&] {
-        document = ReportDocument::Build(ReportDocument::TemplatePath(m_global.RptPath(), kReportName),
-                                         clsGlobal::RptDatabasePathAndName(), QLocale());
-    });
-    if (!rendered)
-        document.reset();
-    trap.step([&] {
-        m_crExpert->setLanguage(m_global.Language());
-        m_crExpert->setDocument(document);
-    });
+    m_crExpert->ShowReport(kReportName, trap);
     trap.step([&] {
         if (isMinimized())
             setWindowState(windowState() & ~Qt::WindowMinimized);

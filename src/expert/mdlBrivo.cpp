@@ -1,19 +1,12 @@
 #include "expert/mdlBrivo.h"
 
-#include <QVariant>
-
-#include "expert/ExpertTexts.h"
 #include "expert/mdlExpert.h"
 #include "feeds/clsFeedSheep.h"
 #include "formulation/clsNRCSheep.h"
 #include "formulation/clsRationSheep.h"
-#include "foundation/Failure.h"
 #include "foundation/RowSet.h"
 #include "foundation/clsDataProvider.h"
-#include "foundation/clsGlobal.h"
-#include "foundation/clsUnits.h"
 #include "platform/TextTable.h"
-#include "platform/VbFormat.h"
 
 namespace mdlBrivo {
 
@@ -369,27 +362,14 @@ void level(const Run &run, const Rule &rule)
 
 void caPRatio(const Run &run, const Rule &rule)
 {
-    const OptDouble ca = run.ration.SumQtyCa();
-    const OptDouble p = run.ration.SumQtyP();
-    if (!ca || !p)
+    const OptDouble ratio = mdlExpert::AddCaPDetail(GetLabel(rule.heading, run.settings.Language),
+                                                    GetLabel(kNotApplicable, run.settings.Language), run.rows,
+                                                    run.ration.SumQtyCa(), run.ration.SumQtyP(), run.settings.Locale);
+    if (!ratio)
         return;
-    run.rows.push_back(ExpertDetail{});
-    ExpertDetail &row = run.rows.back();
-    row.Item = QStringLiteral("CaP");
-    row.Nutrient = GetLabel(rule.heading, run.settings.Language);
-    if (*p == 0) {
-        row.Comment = GetLabel(kNotApplicable, run.settings.Language);
-        return;
-    }
-    if (*ca == 0) {
-        row.Supply = QStringLiteral("0");
-        row.Comment = GetLabel(kNotApplicable, run.settings.Language);
-        return;
-    }
     Measures m;
-    m.supply = *ca / *p;
-    row.Supply = VbFormat::Format(m.supply, QStringLiteral("0.00"), run.settings.Locale) + QStringLiteral(" : 1");
-    rate(run, row, rule.scale, rule.comments, m);
+    m.supply = *ratio;
+    rate(run, run.rows.back(), rule.scale, rule.comments, m);
 }
 
 void fiberShare(const Run &run, const Rule &rule)
@@ -420,14 +400,6 @@ const KindRunner kRunners[] = {
     {RuleKind::ForageShare, forageShare}, {RuleKind::Requirement, requirement}, {RuleKind::Level, level},
     {RuleKind::CaPRatio, caPRatio},       {RuleKind::FiberShare, fiberShare},
 };
-
-const clsNRCSheep &animalOf(const clsRationSheep &ration)
-{
-    const auto animal = ration.Animal();
-    if (!animal)
-        throw Failure(FailureCode::InvalidCall, QStringLiteral("The ration has no animal."));
-    return *animal;
-}
 
 } // namespace
 
@@ -463,7 +435,7 @@ Comments OpenComments(clsDataProvider &db, const QString &language)
 ExpertDetails Evaluate(const clsRationSheep &ration, const Comments &comments, const ExpertSettings &settings)
 {
     ExpertDetails rows;
-    const Run run{ration, animalOf(ration), comments, settings, rows};
+    const Run run{ration, mdlExpert::AnimalOf(ration), comments, settings, rows};
     for (const Rule &rule : kRules)
         for (const KindRunner &k : kRunners)
             if (k.kind == rule.kind)
@@ -471,58 +443,10 @@ ExpertDetails Evaluate(const clsRationSheep &ration, const Comments &comments, c
     return rows;
 }
 
-void WriteExpertHeader(const clsRationSheep &ration, clsDataProvider &db, const ExpertSettings &s, const QString &adviser)
-{
-    const clsNRCSheep &animal = animalOf(ration);
-    clsGlobal global;
-    clsUnits units;
-    db.QryExecuteOrThrow(QStringLiteral("DELETE Rpt_ExpertHeader.* FROM Rpt_ExpertHeader;"));
-    RowSet rs = db.GetRecordsetOrThrow(QStringLiteral("SELECT Rpt_ExpertHeader.* FROM Rpt_ExpertHeader;"), false);
-    rs.AddNew();
-    auto text = [&](const OptDouble &v, const char *pattern) {
-        return v ? QVariant(VbFormat::Format(*v, QString::fromLatin1(pattern), s.Locale)) : QVariant();
-    };
-    rs.SetValue(QStringLiteral("Language"), s.Language);
-    rs.SetValue(QStringLiteral("UnitAnimalWeight"), s.UnitAnimalWeight);
-    // The intake's unit, so the report labels it as it was written.
-    rs.SetValue(QStringLiteral("UnitFeedQty"), s.UnitFeedQty);
-    const QString name = ration.RationName();
-    rs.SetValue(QStringLiteral("RationName"), name.size() >= 5 ? name.left(name.size() - 4) : QString());
-    rs.SetValue(QStringLiteral("Animal"), animal.AnimalLabel(animal.AnimalID()));
-    rs.SetValue(QStringLiteral("Stage"), animal.StageLabel(animal.StageID()));
-    // No body weight gives no share of it, rather than a division by zero.
-    rs.SetValue(QStringLiteral("PercBodyWeight"),
-                text(animal.Weight() != 0 ? OptDouble(100 * ration.Intake() / animal.Weight()) : std::nullopt, "0.0"));
-    const struct
-    {
-        const char *column;
-        const char *type;
-    } adjusters[] = {{"AdjusterDMI", "DMI"}, {"AdjusterE", "E"}, {"AdjusterP", "P"}};
-    for (const auto &a : adjusters)
-        rs.SetValue(QString::fromLatin1(a.column),
-                    text(double(global.Adjuster(QString::fromLatin1(a.type), animal.AnimalID(), animal.StageID())), "0"));
-    const OptDouble adg = VbFormat::TryParse(animal.ADG());
-    if (s.UnitAnimalWeight == QLatin1String("Metric")) {
-        rs.SetValue(QStringLiteral("Weight"), text(animal.Weight(), "0"));
-        rs.SetValue(QStringLiteral("ADG"), text(adg, "0.0"));
-    } else if (s.UnitAnimalWeight == QLatin1String("US")) {
-        rs.SetValue(QStringLiteral("Weight"), text(units.cvKgToLb(animal.Weight()), "0"));
-        rs.SetValue(QStringLiteral("ADG"), text(units.cvGramToOnce(adg), "0.0"));
-    }
-    if (s.UnitFeedQty == QLatin1String("Metric"))
-        rs.SetValue(QStringLiteral("DMI"), text(animal.DMIAdj(), "0.00"));
-    else if (s.UnitFeedQty == QLatin1String("US"))
-        rs.SetValue(QStringLiteral("DMI"), text(units.cvKgToLb(animal.DMIAdj()), "0.00"));
-    rs.SetValue(QStringLiteral("Expert"), adviser);
-    rs.SetValue(QStringLiteral("ExpertName"), ExpertTexts::AdviserName(adviser, s.Language));
-    rs.UpdateBatch();
-    rs.Close();
-}
-
 void EvaluateRation(const clsRationSheep &ration, clsDataProvider &db)
 {
     const ExpertSettings settings = ExpertSettings::Current();
-    WriteExpertHeader(ration, db, settings, QStringLiteral("Brivo"));
+    mdlExpert::WriteExpertHeader(ration, db, settings, QStringLiteral("Brivo"));
     const Comments comments = OpenComments(db, settings.Language);
     mdlExpert::WriteExpertDetails(db, Evaluate(ration, comments, settings));
 }

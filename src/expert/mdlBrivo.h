@@ -85,12 +85,6 @@ Comments OpenComments(clsDataProvider &db, const QString &language);
 // share empty. Nothing here fails on the ration's figures.
 ExpertDetails Evaluate(const clsRationSheep &ration, const Comments &comments, const ExpertSettings &settings);
 
-// Writes the one header row (Rpt_ExpertHeader) for either adviser: the
-// animal, the intake and the settings the report is made in. Throws on
-// failure.
-void WriteExpertHeader(const clsRationSheep &ration, clsDataProvider &db, const ExpertSettings &settings,
-                       const QString &adviser);
-
 // The whole evaluation into the report tables, inside the caller's
 // transaction: header, comments, every rule's line. Throws on failure.
 void EvaluateRation(const clsRationSheep &ration, clsDataProvider &db);

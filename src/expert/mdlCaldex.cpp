@@ -1,12 +1,8 @@
 #include "expert/mdlCaldex.h"
 
-#include <QVariant>
-
-#include "expert/mdlBrivo.h"
 #include "expert/mdlExpert.h"
 #include "formulation/clsNRCSheep.h"
 #include "formulation/clsRationSheep.h"
-#include "foundation/Failure.h"
 #include "foundation/RowSet.h"
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsUnits.h"
@@ -230,27 +226,13 @@ void cappedMineral(const Run &run, const Item &item)
 
 void caPRatio(const Run &run, const Item &item)
 {
-    const OptDouble p = run.ration.SumQtyP();
-    const OptDouble ca = run.ration.SumQtyCa();
-    if (!p || !ca)
+    const OptDouble ratio = mdlExpert::AddCaPDetail(label(run, item.heading), label(run, kNotComputable), run.rows,
+                                                    run.ration.SumQtyCa(), run.ration.SumQtyP(), run.settings.Locale);
+    if (!ratio)
         return;
-    run.rows.push_back(ExpertDetail{});
-    ExpertDetail &row = run.rows.back();
-    row.Item = QStringLiteral("CaP");
-    row.Nutrient = label(run, item.heading);
-    if (*p == 0) {
-        row.Comment = label(run, kNotComputable);
-        return;
-    }
-    if (*ca == 0) {
-        row.Supply = QStringLiteral("0");
-        row.Comment = label(run, kNotComputable);
-        return;
-    }
     Measures m;
-    m.supply = *ca / *p;
-    row.Supply = VbFormat::Format(m.supply, QStringLiteral("0.00"), run.settings.Locale) + QStringLiteral(" : 1");
-    rate(run, row, item, CaPScale(run.animal.StageID()), m);
+    m.supply = *ratio;
+    rate(run, run.rows.back(), item, CaPScale(run.animal.StageID()), m);
 }
 
 void molybdenum(const Run &run, const Item &item)
@@ -281,14 +263,6 @@ const KindRunner kRunners[] = {
     {ItemKind::CaPRatio, caPRatio},
     {ItemKind::Molybdenum, molybdenum},
 };
-
-const clsNRCSheep &animalOf(const clsRationSheep &ration)
-{
-    const auto animal = ration.Animal();
-    if (!animal)
-        throw Failure(FailureCode::InvalidCall, QStringLiteral("The ration has no animal."));
-    return *animal;
-}
 
 } // namespace
 
@@ -346,7 +320,7 @@ Comments OpenComments(clsDataProvider &db, const QString &language, const QStrin
 bool CheckMaxDMI(const clsRationSheep &ration, const Comments &comments, const ExpertSettings &settings,
                  ExpertDetails &rows)
 {
-    const clsNRCSheep &animal = animalOf(ration);
+    const clsNRCSheep &animal = mdlExpert::AnimalOf(ration);
     // An animal and stage without a known maximum are not held back.
     const double fraction = MaxDMIFraction(animal);
     if (fraction <= 0)
@@ -381,7 +355,7 @@ bool CheckMaxDMI(const clsRationSheep &ration, const Comments &comments, const E
 ExpertDetails Evaluate(const clsRationSheep &ration, const Comments &comments, const ExpertSettings &settings)
 {
     ExpertDetails rows;
-    const Run run{ration, animalOf(ration), comments, settings, rows};
+    const Run run{ration, mdlExpert::AnimalOf(ration), comments, settings, rows};
     if (!CheckMaxDMI(ration, comments, settings, rows))
         return rows;
     for (const Item &item : kItems)
@@ -394,8 +368,8 @@ ExpertDetails Evaluate(const clsRationSheep &ration, const Comments &comments, c
 void EvaluateRation(const clsRationSheep &ration, clsDataProvider &db)
 {
     const ExpertSettings settings = ExpertSettings::Current();
-    const clsNRCSheep &animal = animalOf(ration);
-    mdlBrivo::WriteExpertHeader(ration, db, settings, QStringLiteral("Caldex"));
+    const clsNRCSheep &animal = mdlExpert::AnimalOf(ration);
+    mdlExpert::WriteExpertHeader(ration, db, settings, QStringLiteral("Caldex"));
     const Comments comments = OpenComments(db, settings.Language, animal.AnimalID(), animal.StageID());
     mdlExpert::WriteExpertDetails(db, Evaluate(ration, comments, settings));
 }

@@ -2,9 +2,13 @@
 
 #include <QVariant>
 
+#include "expert/ExpertTexts.h"
 #include "formulation/clsNRCSheep.h"
+#include "formulation/clsRationSheep.h"
+#include "foundation/Failure.h"
 #include "foundation/RowSet.h"
 #include "foundation/clsDataProvider.h"
+#include "foundation/clsGlobal.h"
 #include "foundation/clsUnits.h"
 #include "platform/VbFormat.h"
 
@@ -130,6 +134,29 @@ ExpertDetail &AddExpertDetail(const QString &key, const QString &heading, Expert
     return row;
 }
 
+OptDouble AddCaPDetail(const QString &heading, const QString &notRated, ExpertDetails &rows, const OptDouble &ca,
+                       const OptDouble &p, const QLocale &locale)
+{
+    if (!ca || !p)
+        return std::nullopt;
+    rows.push_back(ExpertDetail{});
+    ExpertDetail &row = rows.back();
+    row.Item = QStringLiteral("CaP");
+    row.Nutrient = heading;
+    if (*p == 0) {
+        row.Comment = notRated;
+        return std::nullopt;
+    }
+    if (*ca == 0) {
+        row.Supply = QStringLiteral("0");
+        row.Comment = notRated;
+        return std::nullopt;
+    }
+    const double ratio = *ca / *p;
+    row.Supply = VbFormat::Format(ratio, QStringLiteral("0.00"), locale) + QStringLiteral(" : 1");
+    return ratio;
+}
+
 void GetReqLevels(const clsNRCSheep &animal, const QString &key, ReqLevels &levels)
 {
     bool known = false;
@@ -163,6 +190,62 @@ void WriteExpertDetails(clsDataProvider &db, const ExpertDetails &rows)
     }
     if (rs.IsOpen())
         rs.Close();
+}
+
+const clsNRCSheep &AnimalOf(const clsRationSheep &ration)
+{
+    const auto animal = ration.Animal();
+    if (!animal)
+        throw Failure(FailureCode::InvalidCall, QStringLiteral("The ration has no animal."));
+    return *animal;
+}
+
+void WriteExpertHeader(const clsRationSheep &ration, clsDataProvider &db, const ExpertSettings &s, const QString &adviser)
+{
+    const clsNRCSheep &animal = AnimalOf(ration);
+    clsGlobal global;
+    clsUnits units;
+    db.QryExecuteOrThrow(QStringLiteral("DELETE Rpt_ExpertHeader.* FROM Rpt_ExpertHeader;"));
+    RowSet rs = db.GetRecordsetOrThrow(QStringLiteral("SELECT Rpt_ExpertHeader.* FROM Rpt_ExpertHeader;"), false);
+    rs.AddNew();
+    auto text = [&](const OptDouble &v, const char *pattern) {
+        return v ? QVariant(VbFormat::Format(*v, QString::fromLatin1(pattern), s.Locale)) : QVariant();
+    };
+    rs.SetValue(QStringLiteral("Language"), s.Language);
+    rs.SetValue(QStringLiteral("UnitAnimalWeight"), s.UnitAnimalWeight);
+    // The intake's unit, so the report labels it as it was written.
+    rs.SetValue(QStringLiteral("UnitFeedQty"), s.UnitFeedQty);
+    const QString name = ration.RationName();
+    rs.SetValue(QStringLiteral("RationName"), name.size() >= 5 ? name.left(name.size() - 4) : QString());
+    rs.SetValue(QStringLiteral("Animal"), animal.AnimalLabel(animal.AnimalID()));
+    rs.SetValue(QStringLiteral("Stage"), animal.StageLabel(animal.StageID()));
+    // No body weight gives no share of it, rather than a division by zero.
+    rs.SetValue(QStringLiteral("PercBodyWeight"),
+                text(animal.Weight() != 0 ? OptDouble(100 * ration.Intake() / animal.Weight()) : std::nullopt, "0.0"));
+    const struct
+    {
+        const char *column;
+        const char *type;
+    } adjusters[] = {{"AdjusterDMI", "DMI"}, {"AdjusterE", "E"}, {"AdjusterP", "P"}};
+    for (const auto &a : adjusters)
+        rs.SetValue(QString::fromLatin1(a.column),
+                    text(double(global.Adjuster(QString::fromLatin1(a.type), animal.AnimalID(), animal.StageID())), "0"));
+    const OptDouble adg = VbFormat::TryParse(animal.ADG());
+    if (s.UnitAnimalWeight == QLatin1String("Metric")) {
+        rs.SetValue(QStringLiteral("Weight"), text(animal.Weight(), "0"));
+        rs.SetValue(QStringLiteral("ADG"), text(adg, "0.0"));
+    } else if (s.UnitAnimalWeight == QLatin1String("US")) {
+        rs.SetValue(QStringLiteral("Weight"), text(units.cvKgToLb(animal.Weight()), "0"));
+        rs.SetValue(QStringLiteral("ADG"), text(units.cvGramToOnce(adg), "0.0"));
+    }
+    if (s.UnitFeedQty == QLatin1String("Metric"))
+        rs.SetValue(QStringLiteral("DMI"), text(animal.DMIAdj(), "0.00"));
+    else if (s.UnitFeedQty == QLatin1String("US"))
+        rs.SetValue(QStringLiteral("DMI"), text(units.cvKgToLb(animal.DMIAdj()), "0.00"));
+    rs.SetValue(QStringLiteral("Expert"), adviser);
+    rs.SetValue(QStringLiteral("ExpertName"), ExpertTexts::AdviserName(adviser, s.Language));
+    rs.UpdateBatch();
+    rs.Close();
 }
 
 } // namespace mdlExpert

@@ -7,10 +7,12 @@
 
 class clsDataProvider;
 class clsNRCSheep;
+class clsRationSheep;
 
 // What both advisers use to write the expert report: a line for a nutrient
 // with its supply, requirement and share in the nutrient's unit, the
-// nutrient's four requirement levels, and the storing of the lines.
+// nutrient's four requirement levels, the report's header and the storing of
+// the lines.
 namespace mdlExpert {
 
 // Adds a line for a nutrient and returns it, so the adviser can add its
@@ -30,6 +32,13 @@ namespace mdlExpert {
 ExpertDetail &AddExpertDetail(const QString &key, const QString &heading, ExpertDetails &rows, const OptDouble &supply,
                               const ReqLevels *levels, const ExpertSettings &settings);
 
+// Adds the Ca:P line when the ration supplies both minerals and returns the
+// ratio it is rated on: calcium over phosphorus, written "0.00 : 1". Without
+// phosphorus, or without calcium (written "0"), there is no ratio: the line's
+// comment is notRated and nothing is returned.
+OptDouble AddCaPDetail(const QString &heading, const QString &notRated, ExpertDetails &rows, const OptDouble &ca,
+                       const OptDouble &p, const QLocale &locale);
+
 // Fills the levels of a mineral or vitamin key from the animal ("Ca", "P",
 // "Mg", "K", "S", "Na", "Co", "Cu", "Mo", "Mn", "Fe", "F", "I", "Se", "Zn",
 // "VitA", "VitD", "VitE"); a level the animal lacks leaves its element as it
@@ -38,6 +47,15 @@ void GetReqLevels(const clsNRCSheep &animal, const QString &key, ReqLevels &leve
 
 // A number as a per cent with two decimals: 0.9512 gives 95.12%.
 QString Percent(double value, const QLocale &locale);
+
+// The ration's animal; a ration without one is a failure.
+const clsNRCSheep &AnimalOf(const clsRationSheep &ration);
+
+// Writes the one header row (Rpt_ExpertHeader) for either adviser: the
+// animal, the intake and the settings the report is made in. Throws on
+// failure.
+void WriteExpertHeader(const clsRationSheep &ration, clsDataProvider &db, const ExpertSettings &settings,
+                       const QString &adviser);
 
 // Replaces the report's lines (Rpt_ExpertDetail) with these, in order. Runs
 // inside the caller's transaction and throws on failure.

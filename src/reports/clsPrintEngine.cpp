@@ -65,22 +65,11 @@ bool clsPrintEngine::FillInTransaction(const QString &procedure, const std::func
     // tables as they were; either way the failed transaction is already
     // rolled back when the box shows.
     trap.step([&] {
-        if (m_db.TransBegin() <= 0)
-            return;  // the connection reported it
         try {
-            loaders();
+            committed = mdlReportDatabase::FillInTransaction(m_db, loaders);
         } catch (const AlreadyReported &) {
-            m_db.TransRollback();
-            return;
-        } catch (...) {
-            m_db.TransRollback();
-            throw;
+            // Rolled back; its neighbour has said why.
         }
-        m_db.TransCommit();
-        committed = m_db.Committed();
-        // Undoes a transaction whose commit failed (reported by the
-        // connection); after a commit it only clears the connection's state.
-        m_db.TransRollback();
     });
     return committed;
 }

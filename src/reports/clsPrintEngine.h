@@ -80,7 +80,8 @@ private:
     void LoadReportRationHeaderSupply(RowSet &rs);
     void LoadReportRationHeaderReq(RowSet &rs);
     void LoadReportRationDetail();
-    void LoadDetail(RowSet &rs, const clsFeedSheep &feed);
+    // One feed's line, in the language and feed unit system given.
+    void LoadDetail(RowSet &rs, const clsFeedSheep &feed, const QString &language, const QString &system);
     const clsRationSheep &ration() const;
 
     bool TableCreateFeedReport();

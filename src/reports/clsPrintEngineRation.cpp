@@ -300,19 +300,22 @@ void clsPrintEngine::LoadReportRationDetail()
     const clsRationSheep &r = ration();
     m_db.QryExecuteOrThrow(QStringLiteral("DELETE Rpt_RationDetail.* FROM Rpt_RationDetail;"));
     RowSet rs = m_db.GetRecordsetOrThrow(QStringLiteral("SELECT Rpt_RationDetail.* FROM Rpt_RationDetail;"), false);
+    // The settings every line is written in, read once.
+    const QString language = m_global.Language();
+    const QString system = m_global.UnitFeedQty();
     // Fixed feeds first, then floating feeds, each in its dictionary's order.
     for (const auto *dict : {&r.FixFeeds(), &r.FltFeeds()})
         for (const auto &kv : **dict)
             if (kv.second)
-                LoadDetail(rs, *kv.second);
+                LoadDetail(rs, *kv.second, language, system);
     if (rs.IsOpen())
         rs.Close();
 }
 
-void clsPrintEngine::LoadDetail(RowSet &rs, const clsFeedSheep &feed)
+void clsPrintEngine::LoadDetail(RowSet &rs, const clsFeedSheep &feed, const QString &language, const QString &system)
 {
     rs.AddNew();
-    rs.SetValue(QStringLiteral("Desc"), feed.Descs(m_global.Language()));
+    rs.SetValue(QStringLiteral("Desc"), feed.Descs(language));
     rs.SetValue(QStringLiteral("PropIntake"), feed.PropIntake());
     rs.SetValue(QStringLiteral("DMPerc"), feed.DMPerc());
     rs.SetValue(QStringLiteral("FeedType"), feed.FeedType());
@@ -326,7 +329,6 @@ void clsPrintEngine::LoadDetail(RowSet &rs, const clsFeedSheep &feed)
     const OptDouble refusalAdj = tqs ? OptDouble(*tqs + *tqs * (feed.Refusal() / 100.0)) : std::nullopt;
     rs.SetValue(QStringLiteral("Cost"), value(cost));
 
-    const QString system = m_global.UnitFeedQty();
     if (system == kMetric) {
         rs.SetValue(QStringLiteral("QtyDM"), feed.QtyDM());
         rs.SetValue(QStringLiteral("Refusal"), value(refusal));

@@ -5,7 +5,6 @@
 
 #include "foundation/ErrorTrap.h"
 #include "platform/Twips.h"
-#include "shared/ReportDocument.h"
 #include "shared/ReportView.h"
 #include "shared/frmGraphic.h"
 
@@ -91,19 +90,9 @@ void frmPrintPreview::PrintPreview()
         Form_Load();
     else
         GetLabels();  // the language may have changed since the last report
-    std::shared_ptr<ReportDocument> document;
     // A report that cannot be rendered leaves the window without a report
     // rather than with the previous one.
-    const bool rendered = trap.step([&] {
-        document = ReportDocument::Build(ReportDocument::TemplatePath(m_global.RptPath(), m_reportName),
-                                         clsGlobal::RptDatabasePathAndName(), QLocale());
-    });
-    if (!rendered)
-        document.reset();
-    trap.step([&] {
-        m_view->setLanguage(m_global.Language());
-        m_view->setDocument(document);
-    });
+    m_view->ShowReport(m_reportName, trap);
     trap.step([&] {
         if (isMinimized())
             setWindowState(windowState() & ~Qt::WindowMinimized);

@@ -106,11 +106,17 @@ std::unique_ptr<QTextDocument> ReportDocument::layoutBody(double width, double h
 
 QString ReportDocument::FooterHtml(int page, int pages) const { return withPages(m_footer, page, pages); }
 
+bool ReportDocument::hasFooter() const { return !m_footer.trimmed().isEmpty(); }
+
+double ReportDocument::bodyHeight(const QSizeF &area) const
+{
+    return area.height() - (hasFooter() ? layoutFooter(area.width(), 1, 1)->size().height() + kFooterGap : 0);
+}
+
 int ReportDocument::PageCount(const QPageLayout &layout) const
 {
-    const QRectF area = layout.paintRectPixels(int(kLayoutDpi));
-    const double footer = m_footer.trimmed().isEmpty() ? 0 : layoutFooter(area.width(), 1, 1)->size().height() + kFooterGap;
-    return layoutBody(area.width(), area.height() - footer)->pageCount();
+    const QSizeF area = layout.paintRectPixels(int(kLayoutDpi)).size();
+    return layoutBody(area.width(), bodyHeight(area))->pageCount();
 }
 
 void ReportDocument::Print(QPagedPaintDevice *device) const
@@ -122,10 +128,8 @@ void ReportDocument::Print(QPagedPaintDevice *device) const
     const double sx = device->logicalDpiX() / kLayoutDpi;
     const double sy = device->logicalDpiY() / kLayoutDpi;
     const QSizeF area(device->width() / sx, device->height() / sy);
-    const bool hasFooter = !m_footer.trimmed().isEmpty();
-    const double footerHeight = hasFooter ? layoutFooter(area.width(), 1, 1)->size().height() : 0;
-    const double bodyHeight = area.height() - (hasFooter ? footerHeight + kFooterGap : 0);
-    const auto body = layoutBody(area.width(), bodyHeight);
+    const double pageBody = bodyHeight(area);
+    const auto body = layoutBody(area.width(), pageBody);
     const int pages = body->pageCount();
 
     int from = 1, to = pages;
@@ -141,14 +145,14 @@ void ReportDocument::Print(QPagedPaintDevice *device) const
         p.save();
         p.scale(sx, sy);
         p.save();
-        const double top = (page - 1) * bodyHeight;
+        const double top = (page - 1) * pageBody;
         p.translate(0, -top);
         QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, top, area.width(), bodyHeight);
+        ctx.clip = QRectF(0, top, area.width(), pageBody);
         ctx.palette.setColor(QPalette::Text, Qt::black);
         body->documentLayout()->draw(&p, ctx);
         p.restore();
-        if (hasFooter) {
+        if (hasFooter()) {
             const auto footer = layoutFooter(area.width(), page, pages);
             p.translate(0, area.height() - footer->size().height());
             QAbstractTextDocumentLayout::PaintContext fctx;

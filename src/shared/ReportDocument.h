@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QPageLayout>
+#include <QSizeF>
 #include <QString>
 #include <memory>
 
@@ -56,6 +57,10 @@ public:
     QString FooterHtml(int page, int pages) const;
 
 private:
+    bool hasFooter() const;
+    // The height the body has on each page of that area, the footer's
+    // height and gap set apart.
+    double bodyHeight(const QSizeF &area) const;
     std::unique_ptr<QTextDocument> layoutBody(double width, double height) const;
     std::unique_ptr<QTextDocument> layoutFooter(double width, int page, int pages) const;
 

@@ -891,7 +891,7 @@ private:
         case Value::Number:
             break;
         }
-        if (pattern.isEmpty() || pattern == QLatin1String("Short Date") || pattern == QLatin1String("Long Date"))
+        if (pattern.isEmpty() || isDatePattern(pattern))
             return VbFormat::Str15(v.number, m_locale);
         if (pattern == QLatin1String("Currency"))
             return VbFormat::FormatCurrency(v.number, m_locale);

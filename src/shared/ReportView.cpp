@@ -5,17 +5,16 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QSvgRenderer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "foundation/ErrorTrap.h"
 #include "foundation/Failure.h"
 #include "foundation/clsGlobal.h"
 #include "platform/DialogService.h"
@@ -49,30 +48,14 @@ const TextEntry kTexts[] = {
 // Zoom steps of the zoom list and of zooming in and out, in per cent.
 constexpr int kZoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
 
-QIcon svgIcon(const QString &path)
-{
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return {};
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        renderer.render(&p);
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
-}
-
 // A picture of the preview's own set (Pictures/Preview/<key>.svg).
 QIcon previewIcon(const char *key)
 {
     const QString folder = frmGraphic::Instance().PictureFolder();
     if (folder.isEmpty())
         return {};
-    return svgIcon(folder + QStringLiteral("/Preview/") + QString::fromLatin1(key) + QStringLiteral(".svg"));
+    return frmGraphic::RenderSvg(folder + QStringLiteral("/Preview/") + QString::fromLatin1(key) + QStringLiteral(".svg"),
+                                 {16, 24, 32});
 }
 
 // A navigation picture of the picture library, with its greyed form.
@@ -223,6 +206,22 @@ void ReportView::setDocument(std::shared_ptr<ReportDocument> document)
     if (m_document)
         m_preview->updatePreview();
     refreshControls();
+}
+
+void ReportView::ShowReport(const QString &reportName, ErrorTrap &trap)
+{
+    const clsGlobal global;
+    std::shared_ptr<ReportDocument> document;
+    const bool rendered = trap.step([&] {
+        document = ReportDocument::Build(ReportDocument::TemplatePath(global.RptPath(), reportName),
+                                         clsGlobal::RptDatabasePathAndName(), QLocale());
+    });
+    if (!rendered)
+        document.reset();
+    trap.step([&] {
+        setLanguage(global.Language());
+        setDocument(document);
+    });
 }
 
 void ReportView::paintPages(QPrinter *printer)

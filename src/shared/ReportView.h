@@ -12,6 +12,7 @@ class QPrinter;
 class QSpinBox;
 class QStackedWidget;
 class QToolBar;
+class ErrorTrap;
 class ReportDocument;
 
 // A filled report on screen: its pages as they will print, with a toolbar to
@@ -29,6 +30,13 @@ public:
     // The report shown; none shows an empty page and disables printing.
     void setDocument(std::shared_ptr<ReportDocument> document);
     std::shared_ptr<ReportDocument> document() const { return m_document; }
+
+    // Renders the report of that name (its template in the report folder,
+    // its tables in the user's report database) and shows it, the toolbar in
+    // the current language. Each step reports through the caller's trap; a
+    // report that cannot be rendered leaves the view without a report rather
+    // than with the previous one.
+    void ShowReport(const QString &reportName, ErrorTrap &trap);
 
     // "English" or "French": the toolbar's texts.
     void setLanguage(const QString &language);

@@ -38,13 +38,15 @@ QString findPictureFolder()
     return {};
 }
 
-QIcon renderSvg(const QString &path)
+} // namespace
+
+QIcon frmGraphic::RenderSvg(const QString &path, std::initializer_list<int> sizes)
 {
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return {};
     QIcon icon;
-    for (int size : {16, 32}) {
+    for (int size : sizes) {
         QPixmap pm(size, size);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
@@ -54,8 +56,6 @@ QIcon renderSvg(const QString &path)
     }
     return icon;
 }
-
-} // namespace
 
 frmGraphic::ImageList::ImageList(QString name, QStringList keys) : m_name(std::move(name)), m_keys(std::move(keys))
 {
@@ -128,6 +128,6 @@ void frmGraphic::load(ImageList &list)
     if (m_folder.isEmpty())
         return;
     for (qsizetype i = 0; i < list.m_keys.size(); ++i)
-        list.m_icons[i] = renderSvg(m_folder + QLatin1Char('/') + list.m_name + QLatin1Char('/') + list.m_keys[i]
+        list.m_icons[i] = RenderSvg(m_folder + QLatin1Char('/') + list.m_name + QLatin1Char('/') + list.m_keys[i]
                                     + QStringLiteral(".svg"));
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <initializer_list>
 
 // The program's three picture lists, loaded once, the first time anyone reads
 // them, from the SVG files of the application's Pictures folder. Every
@@ -46,6 +47,10 @@ public:
 
     // The folder the pictures were read from (empty when none was found).
     const QString &PictureFolder() const { return m_folder; }
+
+    // An SVG file drawn at each of the sizes (square pixels); none when the
+    // file is missing or no SVG.
+    static QIcon RenderSvg(const QString &path, std::initializer_list<int> sizes = {16, 32});
 
 private:
     frmGraphic();

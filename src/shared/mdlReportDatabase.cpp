@@ -82,4 +82,22 @@ bool ConnectUserCopy(clsDataProvider &db, ErrorTrap &trap)
     return trap.step([&] { db.setDatabasePathAndName(path); }) && trap.step([&] { db.Connect(); });
 }
 
+bool FillInTransaction(clsDataProvider &db, const std::function<void()> &fill)
+{
+    if (db.TransBegin() <= 0)
+        return false;  // the connection reported it
+    try {
+        fill();
+    } catch (...) {
+        db.TransRollback();
+        throw;
+    }
+    db.TransCommit();
+    const bool committed = db.Committed();
+    // Undoes a transaction whose commit failed (reported by the connection);
+    // after a commit it only clears the connection's state.
+    db.TransRollback();
+    return committed;
+}
+
 } // namespace mdlReportDatabase

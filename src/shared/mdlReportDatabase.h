@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class clsDataProvider;
 class ErrorTrap;
@@ -31,5 +32,11 @@ QString Ensure();
 // the caller's trap. When the copy cannot be made there is nothing to
 // connect to (and nothing more to report). True when connected.
 bool ConnectUserCopy(clsDataProvider &db, ErrorTrap &trap);
+
+// Runs 'fill' in one transaction on db, so the report tables always hold a
+// whole report: whatever 'fill' throws rolls the transaction back and goes
+// on to the caller. True when the transaction was committed; false when it
+// could not begin or its commit failed (the connection reported either).
+bool FillInTransaction(clsDataProvider &db, const std::function<void()> &fill);
 
 } // namespace mdlReportDatabase

@@ -56,6 +56,16 @@ QList<TableColumn> schemaColumns(QSqlDatabase &db, const QString &path, const QS
     return columns;
 }
 
+// The schema's column of a CSV header's name.
+const TableColumn &columnOf(const QString &path, const QString &table, const QList<TableColumn> &columns,
+                            const QString &name)
+{
+    const auto it = std::find_if(columns.cbegin(), columns.cend(), [&](const TableColumn &c) { return c.name == name; });
+    if (it == columns.cend())
+        throw BuildError(path, 1, QStringLiteral("table %1 has no column \"%2\"").arg(table, name));
+    return *it;
+}
+
 // Inserts the records into the table; the header names its columns.
 void loadRows(QSqlDatabase &db, const QString &path, const QString &table, const QList<TableColumn> &columns,
               const QStringList &header, const QVector<CsvTable::Record> &records)
@@ -63,11 +73,7 @@ void loadRows(QSqlDatabase &db, const QString &path, const QString &table, const
     QList<bool> numeric;
     QStringList quoted, marks;
     for (const QString &h : header) {
-        const auto it = std::find_if(columns.cbegin(), columns.cend(),
-                                     [&](const TableColumn &c) { return c.name == h; });
-        if (it == columns.cend())
-            throw BuildError(path, 1, QStringLiteral("table %1 has no column \"%2\"").arg(table, h));
-        numeric << it->numeric;
+        numeric << columnOf(path, table, columns, h).numeric;
         quoted << QLatin1Char('"') + h + QLatin1Char('"');
         marks << QStringLiteral("?");
     }
@@ -107,8 +113,7 @@ void loadTable(QSqlDatabase &db, const QString &path)
     const CsvTable csv = CsvTable::read(path);
     // The header is checked against the table before the rows' widths.
     for (const QString &h : csv.header())
-        if (std::none_of(columns.cbegin(), columns.cend(), [&](const TableColumn &c) { return c.name == h; }))
-            throw BuildError(path, 1, QStringLiteral("table %1 has no column \"%2\"").arg(table, h));
+        columnOf(path, table, columns, h);
     csv.checkRowWidths();
     loadRows(db, path, table, columns, csv.header(), csv.records());
 }
@@ -128,9 +133,9 @@ void loadGroupedTable(QSqlDatabase &db, const QString &path, const QList<Grouped
     for (const TableColumn &c : key)
         keyColumns << c.name;
     const CsvTable csv = CsvTable::read(path);
+    // The header is checked against the table before the groups are expanded.
     for (const QString &h : csv.header())
-        if (std::none_of(columns.cbegin(), columns.cend(), [&](const TableColumn &c) { return c.name == h; }))
-            throw BuildError(path, 1, QStringLiteral("table %1 has no column \"%2\"").arg(table, h));
+        columnOf(path, table, columns, h);
     loadRows(db, path, table, columns, csv.header(), GroupedTable::expand(csv, keyColumns, pairs));
 }
 
