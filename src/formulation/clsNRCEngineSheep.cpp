@@ -68,18 +68,22 @@ FeedKind kindOf(const QString &feedType)
 }
 
 // A combination key from its prepared parts, in one allocation.
-QString joinKey(std::initializer_list<const QString *> parts)
+QString joinKey(const QString *const *parts, size_t count)
 {
     qsizetype n = 0;
-    for (const QString *p : parts)
-        n += p->size();
+    for (size_t i = 0; i < count; ++i)
+        n += parts[i]->size();
     QString key(n, Qt::Uninitialized);
     QChar *out = key.data();
-    for (const QString *p : parts) {
-        std::copy_n(p->constData(), p->size(), out);
-        out += p->size();
+    for (size_t i = 0; i < count; ++i) {
+        std::copy_n(parts[i]->constData(), parts[i]->size(), out);
+        out += parts[i]->size();
     }
     return key;
+}
+QString joinKey(std::initializer_list<const QString *> parts)
+{
+    return joinKey(parts.begin(), parts.size());
 }
 
 // A table requirement that is absent makes the comparison false.
@@ -352,9 +356,6 @@ clsNRCEngineSheep::RationPtr clsNRCEngineSheep::makeRation(const RunSetup &run, 
     return r;
 }
 
-// The engine's own copy of a floating candidate: every value but IFN,
-// shared with the candidate until either changes, and the working values
-// worked out for it.
 // The copies of one ration's floating feeds, made in one allocation: they
 // live and die with the ration.
 struct clsNRCEngineSheep::FeedBlock
@@ -379,6 +380,9 @@ struct clsNRCEngineSheep::FeedBlock
     }
 };
 
+// The engine's own copy of a floating candidate: every value but IFN,
+// shared with the candidate until either changes, and the working values
+// worked out for it.
 clsNRCEngineSheep::FeedPtr clsNRCEngineSheep::localCopy(const FeedBlock &block, int index, const FeedPtr &source,
                                                         const Work &work) const
 {
@@ -474,13 +478,7 @@ void clsNRCEngineSheep::NRCBalanceTriple(const RunSetup &run, const Candidate &f
             if (e.work->PropIntake != 0)
                 parts[kept++] = &e.source->keyPart;
         parts[kept] = &run.fixKey;
-        QString k;
-        switch (kept) {
-        case 0: k = joinKey({parts[0]}); break;
-        case 1: k = joinKey({parts[0], parts[1]}); break;
-        case 2: k = joinKey({parts[0], parts[1], parts[2]}); break;
-        default: k = joinKey({parts[0], parts[1], parts[2], parts[3]}); break;
-        }
+        const QString k = joinKey(parts, size_t(kept) + 1);
         if (result.Exists(k))
             return;
         RationPtr r = makeRation(run, kept);

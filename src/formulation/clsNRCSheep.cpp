@@ -157,22 +157,39 @@ OptDouble clsNRCSheep::levelOf(const LevelRow &row, qint16 level) const
 
 RUV_LEVEL_ROWS(RUV_LEVEL_ACCESSOR)
 
+namespace {
+
+struct LevelEntry
+{
+    const char *name;
+    OptDouble (clsNRCSheep::*get)(qint16) const;
+};
+#define RUV_LEVEL_ENTRY(NAME, ...) {#NAME, &clsNRCSheep::NAME},
+const LevelEntry kLevelEntries[] = {RUV_LEVEL_ROWS(RUV_LEVEL_ENTRY)};
+#undef RUV_LEVEL_ENTRY
+static_assert(std::size(kLevelEntries) == size_t(clsNRCSheep::LevelNutrientCount));
+
+} // namespace
+
+int clsNRCSheep::LevelNutrient(const QString &sNutrient)
+{
+    const QByteArray key = sNutrient.toLatin1();
+    for (size_t i = 0; i < std::size(kLevelEntries); ++i)
+        if (key == kLevelEntries[i].name)
+            return int(i);
+    return -1;
+}
+
+OptDouble clsNRCSheep::LevelAt(int nutrient, qint16 iReqValue) const
+{
+    if (nutrient < 0 || nutrient >= LevelNutrientCount)
+        return std::nullopt;
+    return (this->*(kLevelEntries[size_t(nutrient)].get))(iReqValue);
+}
+
 OptDouble clsNRCSheep::Level(const QString &sNutrient, qint16 iReqValue) const
 {
-    using Getter = OptDouble (clsNRCSheep::*)(qint16) const;
-    struct Entry
-    {
-        const char *name;
-        Getter get;
-    };
-#define RUV_LEVEL_ENTRY(NAME, ...) {#NAME, &clsNRCSheep::NAME},
-    static const Entry entries[] = {RUV_LEVEL_ROWS(RUV_LEVEL_ENTRY)};
-#undef RUV_LEVEL_ENTRY
-    const QByteArray key = sNutrient.toLatin1();
-    for (const Entry &e : entries)
-        if (key == e.name)
-            return (this->*(e.get))(iReqValue);
-    return std::nullopt;
+    return LevelAt(LevelNutrient(sNutrient), iReqValue);
 }
 
 // ---------------------------------------------------------------------------

@@ -82,6 +82,13 @@ public:
     // The level of a nutrient named as its accessor ("Ca", "Zn", "VitD"...),
     // for callers that walk a table of nutrients; absent for another name.
     OptDouble Level(const QString &sNutrient, qint16 iReqValue) const;
+    // The same by the nutrient's number: the nutrients above are numbered
+    // from 0 in their order (Ca 0 ... VitE 17).
+    static constexpr int LevelNutrientCount = 18;
+    // The number of a nutrient named as its accessor; -1 for another name.
+    static int LevelNutrient(const QString &sNutrient);
+    // Absent for a number outside 0 to LevelNutrientCount - 1.
+    OptDouble LevelAt(int nutrient, qint16 iReqValue) const;
 
     // One row of the level table (defined with the accessors).
     struct LevelRow;

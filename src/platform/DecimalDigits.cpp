@@ -71,7 +71,7 @@ double ToDouble(bool negative, std::uint64_t digits, int exponent, int precision
     const auto d = std::to_chars(p, buf + 24, digits);
     p = d.ptr;
     *p++ = 'e';
-    const auto e = std::to_chars(p, buf + sizeof buf, exponent - precision + 1);
+    const auto e = std::to_chars(p, buf + sizeof buf, scale);
     double v = 0;
     if (d.ec != std::errc() || e.ec != std::errc() || std::from_chars(buf, e.ptr, v).ec != std::errc())
         return std::numeric_limits<double>::quiet_NaN();   // beyond the doubles

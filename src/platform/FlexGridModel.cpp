@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 
 bool FlexCellStyle::operator==(const FlexCellStyle &o) const

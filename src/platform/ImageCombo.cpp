@@ -7,7 +7,6 @@
 #include "foundation/Failure.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 
 namespace {
 constexpr int KeyRole = Qt::UserRole + 1;

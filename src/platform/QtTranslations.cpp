@@ -9,15 +9,10 @@
 namespace QtTranslations {
 
 namespace {
-struct State
+std::vector<std::unique_ptr<QTranslator>> &installed()
 {
-    std::vector<std::unique_ptr<QTranslator>> installed;
-    QString code;
-};
-State &state()
-{
-    static State s;
-    return s;
+    static std::vector<std::unique_ptr<QTranslator>> translators;
+    return translators;
 }
 // The catalogues a widget program needs: the base texts, then the rest of Qt's.
 const char *const kCatalogues[] = {"qtbase", "qt"};
@@ -25,11 +20,10 @@ const char *const kCatalogues[] = {"qtbase", "qt"};
 
 bool Use(const QString &languageCode)
 {
-    State &s = state();
-    for (auto &t : s.installed)
+    auto &in = installed();
+    for (auto &t : in)
         QCoreApplication::removeTranslator(t.get());
-    s.installed.clear();
-    s.code.clear();
+    in.clear();
     if (languageCode.isEmpty() || languageCode == QLatin1String("en"))
         return true;
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -38,14 +32,9 @@ bool Use(const QString &languageCode)
         if (!t->load(QString::fromLatin1(catalogue) + QLatin1Char('_') + languageCode, folder))
             continue;
         QCoreApplication::installTranslator(t.get());
-        s.installed.push_back(std::move(t));
+        in.push_back(std::move(t));
     }
-    if (s.installed.empty())
-        return false;
-    s.code = languageCode;
-    return true;
+    return !in.empty();
 }
-
-QString Current() { return state().code; }
 
 } // namespace QtTranslations

@@ -12,7 +12,4 @@ namespace QtTranslations {
 // Qt's texts then stay English.
 bool Use(const QString &languageCode);
 
-// The code of the translations in use ("" when none).
-QString Current();
-
 } // namespace QtTranslations

@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QWidgetAction>
 #include <QMainWindow>
@@ -206,22 +205,31 @@ QActionGroup *ToolBarSet::actionGroup(const QString &group)
     return g;
 }
 
+namespace {
+// Each group policy and the action group's exclusion policy that makes it.
+const std::pair<ToolBarSet::GroupPolicy, QActionGroup::ExclusionPolicy> kPolicies[] = {
+    {ToolBarSet::GroupPolicy::Independent, QActionGroup::ExclusionPolicy::None},
+    {ToolBarSet::GroupPolicy::Exclusive, QActionGroup::ExclusionPolicy::Exclusive},
+    {ToolBarSet::GroupPolicy::ExclusiveOptional, QActionGroup::ExclusionPolicy::ExclusiveOptional},
+};
+} // namespace
+
 void ToolBarSet::setGroupPolicy(const QString &group, GroupPolicy policy)
 {
     QActionGroup *g = actionGroup(group);
-    m_policies.insert(group, policy);
-    switch (policy) {
-    case GroupPolicy::Independent: g->setExclusionPolicy(QActionGroup::ExclusionPolicy::None); break;
-    case GroupPolicy::Exclusive: g->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive); break;
-    case GroupPolicy::ExclusiveOptional:
-        g->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-        break;
-    }
+    for (const auto &p : kPolicies)
+        if (p.first == policy)
+            g->setExclusionPolicy(p.second);
 }
 
 ToolBarSet::GroupPolicy ToolBarSet::groupPolicy(const QString &group) const
 {
-    return m_policies.value(group, GroupPolicy::Independent);
+    // A group whose policy was never set has no action group: independent.
+    if (const QActionGroup *g = m_groups.value(group))
+        for (const auto &p : kPolicies)
+            if (p.second == g->exclusionPolicy())
+                return p.first;
+    return GroupPolicy::Independent;
 }
 
 void ToolBarSet::setChecked(const QString &id, bool checked)

@@ -135,5 +135,4 @@ private:
     QHash<QString, BarInfo> m_bars;
     QStringList m_barOrder;
     QHash<QString, QActionGroup *> m_groups;
-    QHash<QString, GroupPolicy> m_policies;
 };

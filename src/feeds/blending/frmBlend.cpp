@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -631,12 +630,6 @@ void frmBlend::cmdHelp_Click()
 {
     ErrorTrap trap(kModule, QStringLiteral("cmdHelp_Click"));
     trap.step([&] { mdlHelp::ShowHelpContext(this, HelpContext::Blend); });
-}
-
-void frmBlend::keyPressEvent(QKeyEvent *event)
-{
-    // Escape closes the dialog as Cancel does; Enter blends.
-    QDialog::keyPressEvent(event);
 }
 
 void frmBlend::Form_Unload()

@@ -75,9 +75,6 @@ public:
     QPushButton *cmdCancel() const { return m_cmdCancel; }
     QPushButton *cmdBlend() const { return m_cmdBlend; }
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void BuildControls();
     void Form_Load();

@@ -6,38 +6,9 @@
 #include "foundation/clsUnits.h"
 
 #include <array>
-#include <cstring>
 #include <map>
 
 namespace ResultsRowTables {
-
-namespace {
-
-using LevelGetter = OptDouble (clsNRCSheep::*)(qint16) const;
-
-struct LevelEntry
-{
-    const char *name;
-    LevelGetter get;
-};
-
-const std::array<LevelEntry, LevelNutrientCount> kLevelNutrients = {{
-    {"Ca", &clsNRCSheep::Ca}, {"P", &clsNRCSheep::P},   {"Mg", &clsNRCSheep::Mg},     {"K", &clsNRCSheep::K},
-    {"S", &clsNRCSheep::S},   {"Na", &clsNRCSheep::Na}, {"Co", &clsNRCSheep::Co},     {"Cu", &clsNRCSheep::Cu},
-    {"Mo", &clsNRCSheep::Mo}, {"Se", &clsNRCSheep::Se}, {"I", &clsNRCSheep::I},       {"Fe", &clsNRCSheep::Fe},
-    {"F", &clsNRCSheep::F},   {"Mn", &clsNRCSheep::Mn}, {"Zn", &clsNRCSheep::Zn},     {"VitA", &clsNRCSheep::VitA},
-    {"VitD", &clsNRCSheep::VitD}, {"VitE", &clsNRCSheep::VitE},
-}};
-
-} // namespace
-
-int LevelNutrient(const char *name)
-{
-    for (size_t i = 0; i < kLevelNutrients.size(); ++i)
-        if (std::strcmp(kLevelNutrients[i].name, name) == 0)
-            return int(i);
-    return -1;
-}
 
 template <typename Read>
 OptDouble AnimalFigures::kept(int slot, Read read)
@@ -72,10 +43,9 @@ OptDouble AnimalFigures::DE()
 
 OptDouble AnimalFigures::Level(int nutrient, qint16 level)
 {
-    if (nutrient < 0 || nutrient >= LevelNutrientCount || level < 0 || level > 3)
+    if (nutrient < 0 || nutrient >= clsNRCSheep::LevelNutrientCount || level < 0 || level > 3)
         return std::nullopt;
-    const LevelGetter get = kLevelNutrients[size_t(nutrient)].get;
-    return kept(4 + nutrient * 4 + level, [get, level](const clsNRCSheep &a) { return (a.*get)(level); });
+    return kept(4 + nutrient * 4 + level, [nutrient, level](const clsNRCSheep &a) { return a.LevelAt(nutrient, level); });
 }
 
 namespace {
@@ -549,7 +519,7 @@ RowTable levelRow(const LevelSpec &def)
     RowTable t{QString::fromLatin1(def.procedure), {{Unit::None, {}}, {def.unit, {}}}, def.underscores};
     for (const char *el : def.elements) {
         const QString name = QString::fromLatin1(el);
-        const int nutrient = LevelNutrient(el);
+        const int nutrient = clsNRCSheep::LevelNutrient(name);
         const qint16 lvl = def.level;
         const double factor = def.intakeFactor, scale = def.scale;
         auto toUnit = def.toUnit;
@@ -622,7 +592,7 @@ RowTable vitaminLevelRow(const LevelSpec &def)
     RowTable t{QString::fromLatin1(def.procedure), {{Unit::None, {}}, {Unit::FeedQty, {}}}, def.underscores};
     for (const char *el : def.elements) {
         const QString name = QString::fromLatin1(el);
-        const int nutrient = LevelNutrient(el);
+        const int nutrient = clsNRCSheep::LevelNutrient(name);
         const qint16 lvl = def.level;
         t.groups[0].rules.push_back(ruleQ(name, [=](const Source &s) { return Value(level(s, nutrient, lvl)); }));
         t.groups[1].rules.push_back(ruleQ(name + QStringLiteral("Feed"), [=](const Source &s) {

@@ -9,10 +9,10 @@
 #include <functional>
 #include <vector>
 
+#include "formulation/clsNRCSheep.h"
 #include "platform/Optional.h"
 
 class clsFeedSheep;
-class clsNRCSheep;
 class clsRationSheep;
 
 // What each row of a ration block writes on each of the six results tabs, as
@@ -32,11 +32,6 @@ enum class Unit {
     NutrientQty,  // clsGlobal::UnitNutrientQty: g/mg or ounces
 };
 
-// The nutrients with requirement levels, in the order of LevelNutrient().
-inline constexpr int LevelNutrientCount = 18;
-// The index of a nutrient named as its requirement accessor ("Ca", "VitD"...); -1 for another name.
-int LevelNutrient(const char *name);
-
 // The figures of a ration's animal that the rows read, each asked of the
 // requirement record once and then kept: the adjusted intake, energy and
 // protein, the table's DE, and the levels. One object serves a row, or, in
@@ -55,7 +50,7 @@ public:
     OptDouble Level(int nutrient, qint16 level);
 
 private:
-    static constexpr int kSlots = 4 + LevelNutrientCount * 4;
+    static constexpr int kSlots = 4 + clsNRCSheep::LevelNutrientCount * 4;
     template <typename Read>
     OptDouble kept(int slot, Read read);
 
