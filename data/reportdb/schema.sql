@@ -17,7 +17,7 @@
 -- The builder runs one statement at a time: a statement ends with ';' at the
 -- end of a line.
 
-PRAGMA user_version = 3;
+PRAGMA user_version = 5;
 
 -- The ration report's header: one row, the ration printed last.
 CREATE TABLE Rpt_RationHeader (
@@ -148,7 +148,11 @@ CREATE TABLE Rpt_RationDetail (
 -- The feed report: one row, the feed printed last, as stored in the feed
 -- database. Cost and the per-kilogram values are per pound under US feed
 -- quantities; the other nutrients are those of the feed tables (% of DM,
--- mg/kg DM).
+-- DP % of CP, lignin % of NDF, mg/kg DM). Each nutrient has its value as fed
+-- beside it (<column>TQS, in the same unit), worked out by the feed model's
+-- as-fed rule: the dry-matter value times DMPerc / 100, or the dry-matter
+-- value itself for a share of another nutrient (DP, lignin), which the
+-- feed's water does not change.
 CREATE TABLE Rpt_Feed (
     Cost             REAL,     -- money per kg (or lb) as fed
     DE               REAL,     -- Mcal per kg (or lb) DM
@@ -192,7 +196,37 @@ CREATE TABLE Rpt_Feed (
     DatabaseName     TEXT,     -- the feed database in use
     UnitFeedQty      TEXT,
     UnitNutrientQty  TEXT,
-    Memo             TEXT
+    Memo             TEXT,
+    DETQS            REAL,
+    EMTQS            REAL,
+    VitATQS          REAL,
+    VitDTQS          REAL,
+    VitETQS          REAL,
+    TDNTQS           REAL,
+    CPTQS            REAL,
+    DPTQS            REAL,
+    ADFTQS           REAL,
+    NDFTQS           REAL,
+    LigninTQS        REAL,
+    StarchTQS        REAL,
+    FatTQS           REAL,
+    AshTQS           REAL,
+    CaTQS            REAL,
+    PTQS             REAL,
+    MgTQS            REAL,
+    ClTQS            REAL,
+    KTQS             REAL,
+    NaTQS            REAL,
+    STQS             REAL,
+    CoTQS            REAL,
+    CuTQS            REAL,
+    MoTQS            REAL,
+    ITQS             REAL,
+    FTQS             REAL,
+    FeTQS            REAL,
+    MnTQS            REAL,
+    SeTQS            REAL,
+    ZnTQS            REAL
 );
 
 -- The expert evaluation's header: one row, the ration evaluated last, by

@@ -300,13 +300,16 @@ void rate(const Run &run, ExpertDetail &row, const Scale &scale, std::span<const
 
 void forageShare(const Run &run, const Rule &rule)
 {
-    // Single precision, as the shares are compared.
+    // Single-precision totals: each feed's (double) quantity is added and the
+    // sum rounded back to single, once per feed. Rounding the quantity first
+    // differs in the last bit and can move a share across a band boundary.
     float forage = 0, other = 0;
     for (const auto *feeds : {&run.ration.FixFeeds(), &run.ration.FltFeeds()})
         for (const auto &kv : **feeds) {
             if (!kv.second)
                 continue;
-            (kv.second->FeedType() == QLatin1String("Forage") ? forage : other) += float(kv.second->QtyDM());
+            float &total = kv.second->FeedType() == QLatin1String("Forage") ? forage : other;
+            total = float(double(total) + kv.second->QtyDM());
         }
     const float total = forage + other;
     // Feeds without dry matter have no forage share.

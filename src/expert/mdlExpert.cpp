@@ -177,13 +177,27 @@ void WriteExpertDetails(clsDataProvider &db, const ExpertDetails &rows)
     RowSet rs = db.GetRecordsetOrThrow(QStringLiteral("SELECT Rpt_ExpertDetail.* FROM Rpt_ExpertDetail;"), false);
     for (const ExpertDetail &row : rows) {
         rs.AddNew();
-        const std::pair<const char *, const QString *> cells[] = {
-            {"Item", &row.Item},         {"Nutrient", &row.Nutrient}, {"Supply", &row.Supply}, {"Req", &row.Req},
-            {"Perc", &row.Perc},         {"Eval", &row.Eval},     {"Comment", &row.Comment},
+        // A line always has its heading, and a verdict its word, even where
+        // the language gives them no text; other cells only when set.
+        const struct
+        {
+            const char *column;
+            const QString *text;
+            bool written;
+        } cells[] = {
+            {"Item", &row.Item, true},
+            {"Nutrient", &row.Nutrient, true},
+            {"Supply", &row.Supply, false},
+            {"Req", &row.Req, false},
+            {"Perc", &row.Perc, false},
+            {"Eval", &row.Eval, row.Rating.has_value()},
+            {"Comment", &row.Comment, false},
         };
         for (const auto &cell : cells)
-            if (!cell.second->isNull())
-                rs.SetValue(QString::fromLatin1(cell.first), *cell.second);
+            if (cell.written)
+                rs.SetText(QString::fromLatin1(cell.column), *cell.text);
+            else if (!cell.text->isNull())
+                rs.SetValue(QString::fromLatin1(cell.column), *cell.text);
         if (row.Rating)
             rs.SetValue(QStringLiteral("Severity"), int(*row.Rating));
         rs.UpdateBatch();
@@ -211,14 +225,14 @@ void WriteExpertHeader(const clsRationSheep &ration, clsDataProvider &db, const 
     auto text = [&](const OptDouble &v, const char *pattern) {
         return v ? QVariant(VbFormat::Format(*v, QString::fromLatin1(pattern), s.Locale)) : QVariant();
     };
-    rs.SetValue(QStringLiteral("Language"), s.Language);
-    rs.SetValue(QStringLiteral("UnitAnimalWeight"), s.UnitAnimalWeight);
+    rs.SetText(QStringLiteral("Language"), s.Language);
+    rs.SetText(QStringLiteral("UnitAnimalWeight"), s.UnitAnimalWeight);
     // The intake's unit, so the report labels it as it was written.
-    rs.SetValue(QStringLiteral("UnitFeedQty"), s.UnitFeedQty);
+    rs.SetText(QStringLiteral("UnitFeedQty"), s.UnitFeedQty);
     const QString name = ration.RationName();
-    rs.SetValue(QStringLiteral("RationName"), name.size() >= 5 ? name.left(name.size() - 4) : QString());
-    rs.SetValue(QStringLiteral("Animal"), animal.AnimalLabel(animal.AnimalID()));
-    rs.SetValue(QStringLiteral("Stage"), animal.StageLabel(animal.StageID()));
+    rs.SetText(QStringLiteral("RationName"), name.size() >= 5 ? name.left(name.size() - 4) : QString());
+    rs.SetText(QStringLiteral("Animal"), animal.AnimalLabel(animal.AnimalID()));
+    rs.SetText(QStringLiteral("Stage"), animal.StageLabel(animal.StageID()));
     // No body weight gives no share of it, rather than a division by zero.
     rs.SetValue(QStringLiteral("PercBodyWeight"),
                 text(animal.Weight() != 0 ? OptDouble(100 * ration.Intake() / animal.Weight()) : std::nullopt, "0.0"));
@@ -242,8 +256,8 @@ void WriteExpertHeader(const clsRationSheep &ration, clsDataProvider &db, const 
         rs.SetValue(QStringLiteral("DMI"), text(animal.DMIAdj(), "0.00"));
     else if (s.UnitFeedQty == QLatin1String("US"))
         rs.SetValue(QStringLiteral("DMI"), text(units.cvKgToLb(animal.DMIAdj()), "0.00"));
-    rs.SetValue(QStringLiteral("Expert"), adviser);
-    rs.SetValue(QStringLiteral("ExpertName"), ExpertTexts::AdviserName(adviser, s.Language));
+    rs.SetText(QStringLiteral("Expert"), adviser);
+    rs.SetText(QStringLiteral("ExpertName"), ExpertTexts::AdviserName(adviser, s.Language));
     rs.UpdateBatch();
     rs.Close();
 }

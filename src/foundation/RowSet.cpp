@@ -180,6 +180,12 @@ void RowSet::SetValue(const QString &field, const QVariant &value)
         r.status = Data::Status::Modified;
 }
 
+void RowSet::SetText(const QString &field, const QString &text)
+{
+    // A null QString binds as NULL; an empty one as ''.
+    SetValue(field, text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text));
+}
+
 void RowSet::AddNew()
 {
     Data &x = need(d);

@@ -57,6 +57,9 @@ public:
 
     // Changes the current row (kept in the set until UpdateBatch).
     void SetValue(const QString &field, const QVariant &value);
+    // Sets a text: a null or empty text is stored as the empty text, never
+    // as a database null.
+    void SetText(const QString &field, const QString &text);
     // Adds an empty row at the end and makes it current.
     void AddNew();
     // Writes every pending change and added row; the set keeps them as written.

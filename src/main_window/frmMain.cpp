@@ -844,13 +844,8 @@ void frmMain::ToolCategoryTools(QAction *tool)
     } else if (id == QLatin1String("Expert")) {
         if (!RationIsOpen() && mMode != QLatin1String("Result"))
             return;
-        std::unique_ptr<IExpert> expert;
-        if (!trap.step([&] { expert = mdlPanelFactory::CreateExpert(); }))
-            return;
-        if (!expert) {
-            NotAvailable(900);
-            return;
-        }
+        // The ration first: the evaluation object connects to the report
+        // database, which is of no concern to someone who cancels the pick.
         std::shared_ptr<clsRationSheep> ration;
         bool chosen = false;
         if (!trap.step([&] {
@@ -859,6 +854,13 @@ void frmMain::ToolCategoryTools(QAction *tool)
             return;
         if (!chosen || !ration)
             return;
+        std::unique_ptr<IExpert> expert;
+        if (!trap.step([&] { expert = mdlPanelFactory::CreateExpert(); }))
+            return;
+        if (!expert) {
+            NotAvailable(900);
+            return;
+        }
         trap.step([&] { expert->setRation(ration); }) && trap.step([&] {
             const QString adviser = mGlobal.Expert();
             if (adviser == QLatin1String("Brivo"))

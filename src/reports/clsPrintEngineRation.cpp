@@ -202,14 +202,14 @@ void clsPrintEngine::LoadReportRationHeader()
 
     const QString unitWeight = m_global.UnitAnimalWeight();
     const QString unitFeed = m_global.UnitFeedQty();
-    rs.SetValue(QStringLiteral("Language"), m_global.Language());
-    rs.SetValue(QStringLiteral("UnitAnimalWeight"), unitWeight);
-    rs.SetValue(QStringLiteral("UnitFeedQty"), unitFeed);
-    rs.SetValue(QStringLiteral("UnitNutrientQty"), m_global.UnitNutrientQty());
+    rs.SetText(QStringLiteral("Language"), m_global.Language());
+    rs.SetText(QStringLiteral("UnitAnimalWeight"), unitWeight);
+    rs.SetText(QStringLiteral("UnitFeedQty"), unitFeed);
+    rs.SetText(QStringLiteral("UnitNutrientQty"), m_global.UnitNutrientQty());
     const QString name = r.RationName();
-    rs.SetValue(QStringLiteral("RationName"), name.size() > 4 ? name.left(name.size() - 4) : QString());
-    rs.SetValue(QStringLiteral("Animal"), animal.AnimalLabel(animal.AnimalID()));
-    rs.SetValue(QStringLiteral("Stage"), animal.StageLabel(animal.StageID()));
+    rs.SetText(QStringLiteral("RationName"), name.size() > 4 ? name.left(name.size() - 4) : QString());
+    rs.SetText(QStringLiteral("Animal"), animal.AnimalLabel(animal.AnimalID()));
+    rs.SetText(QStringLiteral("Stage"), animal.StageLabel(animal.StageID()));
     // No weight gives no share of it (rather than a division by zero).
     rs.SetValue(QStringLiteral("PercBodyWeight"),
                 animal.Weight() != 0 ? QVariant(VbFormat::Format(r.Intake() / animal.Weight() * 100, QStringLiteral("0.0"), QLocale()))
@@ -315,7 +315,7 @@ void clsPrintEngine::LoadReportRationDetail()
 void clsPrintEngine::LoadDetail(RowSet &rs, const clsFeedSheep &feed, const QString &language, const QString &system)
 {
     rs.AddNew();
-    rs.SetValue(QStringLiteral("Desc"), feed.Descs(language));
+    rs.SetText(QStringLiteral("Desc"), feed.Descs(language));
     rs.SetValue(QStringLiteral("PropIntake"), feed.PropIntake());
     rs.SetValue(QStringLiteral("DMPerc"), feed.DMPerc());
     rs.SetValue(QStringLiteral("FeedType"), feed.FeedType());

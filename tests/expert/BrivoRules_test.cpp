@@ -481,3 +481,27 @@ TEST_F(BrivoEvaluate, MissingRequirementsDryMatterAndComments)
     EXPECT_EQ(cu->Eval, "HIGH");
     EXPECT_TRUE(cu->Comment.isEmpty());
 }
+
+// The forage share adds each feed's quantity to a single-precision total,
+// rounding once per feed. Here that gives 0.600000024 (GOOD); rounding each
+// quantity to single before adding would give 0.599999964 (WEAK).
+TEST_F(BrivoEvaluate, ForageShareRoundsOncePerFeed)
+{
+    auto ration = std::make_shared<clsRationSheep>();
+    ration->setAnimal(ewe());
+    // Fixed feeds first, then floating ones, as the rule adds them.
+    auto fix = std::make_shared<clsRationSheep::FeedDict>();
+    fix->Add("Forage", feed("Forage", 1.434352542334553));
+    fix->Add("Energy", feed("Energy", 1.5562819912340653));
+    auto flt = std::make_shared<clsRationSheep::FeedDict>();
+    flt->Add("Forage", feed("Forage", 1.612680483891094));
+    flt->Add("Energy", feed("Energy", 0.47507335958303276));
+    ration->setFixFeeds(fix);
+    ration->setFltFeeds(flt);
+    const ExpertDetails rows = evaluate(ration);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].Item, "Forage");
+    EXPECT_EQ(rows[0].Supply, "60.00%");
+    EXPECT_EQ(rows[0].Eval, "GOOD");
+    EXPECT_EQ(rows[0].Comment, comment(521));
+}

@@ -147,6 +147,41 @@ protected:
     }
 };
 
+// The empty text is stored as such, never as a null: a name of four
+// characters or fewer, and the labels of a language without texts.
+TEST_F(ExpertWindow, EmptyNamesAndLabelsAreEmptyTexts)
+{
+    clsGlobal().setExpert(QStringLiteral("Brivo"));
+    const std::pair<const char *, const char *> names[] = {{"", ""}, {"abcd", ""}, {"abcde.rvr", "abcde"}};
+    for (const auto &n : names) {
+        evaluate(named(QString::fromLatin1(n.first)));
+        const QVariant name = reportRows(QStringLiteral("Rpt_ExpertHeader")).value(0).value("RationName");
+        EXPECT_FALSE(name.isNull()) << n.first;
+        EXPECT_EQ(name.toString(), n.second) << n.first;
+    }
+
+    clsGlobal().setLanguage(QStringLiteral("German"));
+    evaluate(named(QStringLiteral("Flock.rvr")));
+    const QVariantMap h = reportRows(QStringLiteral("Rpt_ExpertHeader")).value(0);
+    for (const char *column : {"Animal", "Stage", "ExpertName"}) {
+        EXPECT_FALSE(h.value(column).isNull()) << column;
+        EXPECT_EQ(h.value(column).toString(), "") << column;
+    }
+    const QList<QVariantMap> lines = reportRows(QStringLiteral("Rpt_ExpertDetail"));
+    ASSERT_FALSE(lines.isEmpty());
+    int rated = 0;
+    for (const QVariantMap &line : lines) {
+        EXPECT_FALSE(line.value("Nutrient").isNull());
+        EXPECT_EQ(line.value("Nutrient").toString(), "");
+        // A verdict given has its word, empty in this language.
+        if (!line.value("Severity").isNull()) {
+            ++rated;
+            EXPECT_FALSE(line.value("Eval").isNull());
+        }
+    }
+    EXPECT_GT(rated, 0);
+}
+
 // The first adviser on a ewe nursing twins: header and lines in the rules'
 // order, as the rules give them; the window shows the report.
 TEST_F(ExpertWindow, BrivoEvaluatesABalancedRationEndToEnd)

@@ -186,6 +186,7 @@ struct InstalledDoubles
     int librariesMade = 0;
     FeedLibrary *library = nullptr;
     bool withExpert = false;
+    int expertsMade = 0;
 
     InstalledDoubles()
     {
@@ -201,6 +202,7 @@ struct InstalledDoubles
         mdlPanelFactory::setExpertCreator([this]() -> std::unique_ptr<IExpert> {
             if (!withExpert)
                 return nullptr;
+            ++expertsMade;
             return std::make_unique<Expert>(log);
         });
     }

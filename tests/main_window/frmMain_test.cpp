@@ -766,16 +766,16 @@ TEST_F(MainWindow, ExpertCommand)
     EXPECT_TRUE(dialogs.calls().empty());
     EXPECT_TRUE(log().isEmpty());
 
-    // Without the expert advice built: said plainly.
+    // Without the expert advice built: said plainly, once a ration is picked.
     window->SetMode("Result");
+    auto rations = std::make_shared<RationDictionary>();
+    rations->Add("a", std::make_shared<clsRationSheep>());
+    resultsPanel()->rations = rations;
     dialogs.answerMsgBox(vb::vbOK);
     click("Expert");
     EXPECT_EQ(dialogs.messages(), QStringList({"The expert advice is not available yet."}));
 
     doubles.withExpert = true;
-    auto rations = std::make_shared<RationDictionary>();
-    rations->Add("a", std::make_shared<clsRationSheep>());
-    resultsPanel()->rations = rations;
     struct Case
     {
         const char *adviser;
@@ -799,8 +799,11 @@ TEST_F(MainWindow, ExpertCommand)
     dialogs.clear();
     dialogs.answerInput("");
     log().clear();
+    const int made = doubles.expertsMade;
     click("Expert");
     EXPECT_TRUE(log().isEmpty());
+    // No evaluation object (nor its report database) for a cancelled pick.
+    EXPECT_EQ(doubles.expertsMade, made);
     ASSERT_EQ(dialogs.calls().size(), 1u);
     EXPECT_EQ(dialogs.calls()[0].prompt, "What is the number of the ration that you want to analyse?");
     dialogs.clear();

@@ -163,12 +163,33 @@ TEST_F(ReportTables, RationNameLosesItsExtension)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"Ewe winter.rvr", "Ewe winter"}, {"a.rvr", "a"}, {".rvr", ""}, {"", ""}, {"ab", ""},
+        {"abcd", ""}, {"abcde.rvr", "abcde"},
     };
     for (const auto &c : cases) {
         auto f = feed(1, "Forage", 1.0, 90, 0.2, 0);
         ASSERT_EQ(fill(ration(ewe(), {}, {f}, 1.0, QString::fromLatin1(c.first))), clsPrintEngine::FillResult::Filled);
         EXPECT_EQ(reportRows("Rpt_RationHeader")[0]["RationName"].toString(), c.second) << c.first;
+        // The empty text, not a null.
+        EXPECT_FALSE(reportRows("Rpt_RationHeader")[0]["RationName"].isNull()) << c.first;
     }
+}
+
+// A language without texts gives empty labels and names, stored as the
+// empty text rather than null.
+TEST_F(ReportTables, LabelsOfAnUnknownLanguageAreEmptyTexts)
+{
+    clsGlobal().setLanguage("German");
+    auto f = feed(1, "Forage", 1.0, 90, 0.2, 0);
+    ASSERT_EQ(fill(ration(ewe(), {}, {f}, 1.0, QString())), clsPrintEngine::FillResult::Filled);
+    const QVariantMap h = reportRows("Rpt_RationHeader").value(0);
+    EXPECT_EQ(h["Language"].toString(), "German");
+    for (const char *column : {"RationName", "Animal", "Stage"}) {
+        EXPECT_FALSE(h[column].isNull()) << column;
+        EXPECT_EQ(h[column].toString(), "") << column;
+    }
+    const QVariantMap d = reportRows("Rpt_RationDetail").value(0);
+    EXPECT_FALSE(d["Desc"].isNull());
+    EXPECT_EQ(d["Desc"].toString(), "");
 }
 
 // Supplies and requirements: grams and milligrams become ounces under US,
