@@ -5,7 +5,7 @@
 #include "expert/mdlCaldex.h"
 #include "formulation/clsRationSheep.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "shared/mdlReportDatabase.h"
 
 namespace {

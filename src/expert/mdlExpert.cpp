@@ -5,11 +5,11 @@
 #include "expert/ExpertTexts.h"
 #include "formulation/clsNRCSheep.h"
 #include "formulation/clsRationSheep.h"
-#include "foundation/Failure.h"
 #include "foundation/RowSet.h"
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
 #include "foundation/clsUnits.h"
+#include "platform/Failure.h"
 #include "platform/VbFormat.h"
 
 namespace mdlExpert {

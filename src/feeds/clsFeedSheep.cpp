@@ -4,8 +4,8 @@
 
 #include "feeds/mdlFeedRounding.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/Failure.h"
 #include "foundation/clsDataProvider.h"
+#include "platform/Failure.h"
 
 namespace {
 

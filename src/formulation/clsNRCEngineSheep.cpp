@@ -5,7 +5,7 @@
 #include "formulation/EngineNumberText.h"
 #include "formulation/clsRationSheep.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "foundation/IProgress.h"
 #include "foundation/clsProgress.h"
 

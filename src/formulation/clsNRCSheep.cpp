@@ -1,9 +1,9 @@
 #include "formulation/clsNRCSheep.h"
 
 #include "foundation/ErrorTrap.h"
-#include "foundation/Failure.h"
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
+#include "platform/Failure.h"
 
 #include <array>
 #include <cstring>

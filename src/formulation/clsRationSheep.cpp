@@ -2,7 +2,7 @@
 
 #include "feeds/clsFeedSheep.h"
 #include "formulation/clsNRCSheep.h"
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 
 namespace {
 

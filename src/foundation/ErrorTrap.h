@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 
 // The one way a trapping operation handles failures of its steps:
 //

@@ -3,8 +3,8 @@
 #include <QMetaObject>
 #include <QWidget>
 
-#include "foundation/Failure.h"
 #include "foundation/PlainMainWindow.h"
+#include "platform/Failure.h"
 
 namespace MainWindowHooks {
 

@@ -5,8 +5,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "foundation/Failure.h"
 #include "foundation/RowSetData.h"
+#include "platform/Failure.h"
 #include "platform/VbFormat.h"
 
 void RowSet::Data::setFields(const QStringList &names)

@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <memory>
 
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "platform/Optional.h"
 
 // A result set handed out by clsDataProvider: its rows are copied out of the

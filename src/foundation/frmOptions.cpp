@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ErrorTrap.h"
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "foundation/MainWindowHooks.h"
 #include "foundation/clsGlobal.h"
 #include "foundation/HelpContexts.h"

@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <cstdlib>
 
-#include "foundation/Failure.h"
 #include "foundation/mdlRegistry.h"
 #include "platform/DialogService.h"
+#include "platform/Failure.h"
 
 namespace mdlMain {
 

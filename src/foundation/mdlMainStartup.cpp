@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "foundation/ErrorTrap.h"
-#include "foundation/Failure.h"
 #include "foundation/MainWindowHooks.h"
 #include "foundation/clsGlobal.h"
 #include "foundation/frmSplashSheep.h"
@@ -17,6 +16,7 @@
 #include "foundation/mdlMain.h"
 #include "foundation/mdlPointer.h"
 #include "platform/DialogService.h"
+#include "platform/Failure.h"
 #include "platform/QtTranslations.h"
 #include "platform/ReadableColors.h"
 #include "platform/Twips.h"

@@ -6,9 +6,9 @@
 #include "feeds/clsFeedSheep.h"
 #include "formulation/clsNRCSheep.h"
 #include "formulation/clsRationSheep.h"
-#include "foundation/Failure.h"
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
+#include "platform/Failure.h"
 
 using mdlRationFile::Content;
 using mdlRationFile::Feed;

@@ -13,7 +13,7 @@
 #include "formulation/clsRationSheep.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/HelpContexts.h"
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "foundation/clsDataProvider.h"
 #include "shared/IFeedSelectPanel.h"
 #include "shared/IPrintEngine.h"

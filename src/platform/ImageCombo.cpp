@@ -4,7 +4,7 @@
 
 #include <QAbstractItemView>
 
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 
 #include <QKeyEvent>
 

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 
 namespace VbFormat {
 

@@ -1,7 +1,7 @@
 #include "reports/clsPrintEngine.h"
 
 #include "foundation/ErrorTrap.h"
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "formulation/clsRationSheep.h"
 #include "reports/frmPrintPreview.h"
 #include "shared/mdlReportDatabase.h"

@@ -4,8 +4,8 @@
 // template labels it with.
 #include <QVariant>
 
-#include "foundation/Failure.h"
 #include "foundation/RowSet.h"
+#include "platform/Failure.h"
 #include "platform/Money.h"
 #include "reports/clsPrintEngine.h"
 

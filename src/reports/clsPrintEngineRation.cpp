@@ -11,8 +11,8 @@
 #include "feeds/clsFeedSheep.h"
 #include "formulation/clsNRCSheep.h"
 #include "formulation/clsRationSheep.h"
-#include "foundation/Failure.h"
 #include "foundation/RowSet.h"
+#include "platform/Failure.h"
 #include "platform/VbFormat.h"
 #include "reports/clsPrintEngine.h"
 

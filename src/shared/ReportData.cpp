@@ -7,7 +7,7 @@
 #include <QSqlRecord>
 #include <QUuid>
 
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QSaveFile>
 #include <QTextDocument>
 
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "shared/ReportData.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "platform/VbFormat.h"
 #include "shared/ReportData.h"
 

@@ -15,9 +15,9 @@
 #include <cmath>
 
 #include "foundation/ErrorTrap.h"
-#include "foundation/Failure.h"
 #include "foundation/clsGlobal.h"
 #include "platform/DialogService.h"
+#include "platform/Failure.h"
 #include "platform/TextTable.h"
 #include "shared/ReportDocument.h"
 #include "shared/frmGraphic.h"

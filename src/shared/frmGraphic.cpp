@@ -8,8 +8,8 @@
 #include <QSvgRenderer>
 #include <memory>
 
-#include "foundation/Failure.h"
 #include "foundation/clsGlobal.h"
+#include "platform/Failure.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QUuid>
 
 #include "foundation/ErrorTrap.h"
-#include "foundation/Failure.h"
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
+#include "platform/Failure.h"
 
 namespace {
 

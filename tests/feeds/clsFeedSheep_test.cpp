@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "feeds/clsFeedSheep.h"
-#include "foundation/Failure.h"
 #include "foundation/clsDataProvider.h"
+#include "platform/Failure.h"
 #include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
 

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
-#include "foundation/Failure.h"
 #include "foundation/clsGlobal.h"
 #include "foundation/mdlRegistry.h"
+#include "platform/Failure.h"
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
 #include "support/ScriptedDialogs.h"

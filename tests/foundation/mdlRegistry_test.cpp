@@ -2,8 +2,8 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
-#include "foundation/Failure.h"
 #include "foundation/mdlRegistry.h"
+#include "platform/Failure.h"
 #include "support/TestEnv.h"
 
 using namespace mdlRegistry;

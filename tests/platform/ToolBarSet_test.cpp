@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <functional>
 
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "platform/ToolBarSet.h"
 
 namespace {

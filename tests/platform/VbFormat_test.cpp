@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "platform/VbFormat.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QVariant>
 
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "shared/ReportData.h"
 #include "shared/ReportTemplate.h"
 

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include "foundation/Failure.h"
 #include "foundation/clsGlobal.h"
+#include "platform/Failure.h"
 #include "shared/mdlReportDatabase.h"
 #include "support/TestEnv.h"
 

@@ -4,7 +4,7 @@
 
 #include "feeds/clsFeedSheep.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "foundation/IProgress.h"
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"

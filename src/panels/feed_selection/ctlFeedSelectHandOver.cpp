@@ -5,13 +5,13 @@
 #include "feeds/clsFeedSheep.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/HelpContexts.h"
-#include "foundation/Failure.h"
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
 #include "foundation/clsProgress.h"
 #include "panels/feed_selection/FixQtySpin.h"
 #include "panels/feed_selection/mdlFeedSelect.h"
 #include "platform/DialogService.h"
+#include "platform/Failure.h"
 #include "platform/ImageCombo.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "feeds/clsFeedSheep.h"
 #include "formulation/clsRationSheep.h"
 #include "foundation/ErrorTrap.h"
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "foundation/clsGlobal.h"
 #include "shared/clsGraphic.h"
 #include "platform/FlexGridModel.h"

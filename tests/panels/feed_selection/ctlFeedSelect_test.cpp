@@ -2,7 +2,7 @@
 
 #include "feed_library/frmFeedLibrary.h"
 #include "feeds/clsFeedSheep.h"
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 #include "foundation/HelpContexts.h"
 #include "shared/IFeedLibrary.h"
 #include "shared/mdlPanelFactory.h"

@@ -1,4 +1,4 @@
-#include "foundation/Failure.h"
+#include "platform/Failure.h"
 
 #include <new>
 #include <stdexcept>
