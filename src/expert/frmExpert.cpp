@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -13,6 +12,7 @@
 #include "formulation/clsRationSheep.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/mdlHelp.h"
+#include "platform/EscapeRelease.h"
 #include "platform/Failure.h"
 #include "platform/ImageCombo.h"
 #include "platform/TextTable.h"
@@ -107,14 +107,17 @@ frmExpert::frmExpert() : QWidget(nullptr, Qt::Window)
     setObjectName(QStringLiteral("frmExpert"));
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
-    // The window sees key releases before its controls do.
-    qApp->installEventFilter(this);
+    // Escape released anywhere in the window closes it, when its press was
+    // the window's too: not the one that closed a drop-down list or a dialog.
+    new EscapeRelease(this, [this] {
+        ErrorTrap trap(kModule, QStringLiteral("Form_KeyUp"));
+        trap.step([&] { close(); });
+    });
     mdlHelp::InstallContextHelp(this, HelpContextID);
 }
 
 frmExpert::~frmExpert()
 {
-    qApp->removeEventFilter(this);
     if (instanceRef() == this)
         instanceRef() = nullptr;
 }
@@ -379,27 +382,6 @@ void frmExpert::cboExpert_Click()
         else if (key == QLatin1String("Caldex"))
             expert->CallExpertCaldex();
     });
-}
-
-bool frmExpert::eventFilter(QObject *watched, QEvent *event)
-{
-    // Escape released anywhere in the window closes it; an Escape that
-    // closed a drop-down list (a window of its own) does not.
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched->isWidgetType()) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        auto *widget = static_cast<QWidget *>(watched);
-        if (key->key() == Qt::Key_Escape && widget->window() == this && !key->isAutoRepeat()) {
-            if (event->type() == QEvent::KeyPress) {
-                m_escapeDown = true;
-            } else if (m_escapeDown) {
-                m_escapeDown = false;
-                ErrorTrap trap(kModule, QStringLiteral("Form_KeyUp"));
-                trap.step([&] { close(); });
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmExpert::Form_Unload()

@@ -81,7 +81,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     frmExpert();
@@ -99,7 +98,6 @@ private:
     std::shared_ptr<clsRationSheep> m_ration;
     bool m_loaded = false;
     bool m_unloaded = false;
-    bool m_escapeDown = false;
 
     ReportView *m_crExpert = nullptr;
     QPlainTextEdit *m_txtWord = nullptr;

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -29,6 +28,7 @@
 #include "feeds/clsFeedSheep.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/mdlHelp.h"
+#include "platform/EscapeRelease.h"
 #include "platform/ImageCombo.h"
 #include "platform/NumericSpin.h"
 #include "platform/TextTable.h"
@@ -131,15 +131,16 @@ frmFeedLibrary::frmFeedLibrary() : QMainWindow(nullptr)
     setAttribute(Qt::WA_DeleteOnClose, false);
     mToolbarBuilder = std::make_unique<clsToolbarFeedLib>();
     BuildControls();
-    // The window sees key releases before its controls do (Escape closes it).
-    qApp->installEventFilter(this);
+    // Escape released in the window closes it, when its press
+    // was the window's too.
+    new EscapeRelease(this, [this] {
+        if (IsLoaded())
+            Form_KeyUp(27);
+    });
     mdlHelp::InstallContextHelp(this, HelpContextID);
 }
 
-frmFeedLibrary::~frmFeedLibrary()
-{
-    qApp->removeEventFilter(this);
-}
+frmFeedLibrary::~frmFeedLibrary() = default;
 
 QString frmFeedLibrary::ResGet(int id)
 {
@@ -408,30 +409,6 @@ bool frmFeedLibrary::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_central && event->type() == QEvent::Resize) {
         Form_Resize();
         return false;
-    }
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && IsLoaded()) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (!w || key->key() != Qt::Key_Escape || key->isAutoRepeat())
-            return QMainWindow::eventFilter(watched, event);
-        if (event->type() == QEvent::KeyPress) {
-            // Escape that closes a drop-down list closes only the list.
-            if (QApplication::activePopupWidget())
-                mEscapeClosedPopup = true;
-            return QMainWindow::eventFilter(watched, event);
-        }
-        // A key event travels up the parents: act on its first stop only.
-        static const QEvent *lastEvent = nullptr;
-        static QPointer<QWidget> lastStop;
-        const bool propagated = event == lastEvent && lastStop && w->isAncestorOf(lastStop);
-        lastEvent = event;
-        lastStop = w;
-        if (w->window() == this && !propagated) {
-            if (mEscapeClosedPopup)
-                mEscapeClosedPopup = false;
-            else
-                Form_KeyUp(27);
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

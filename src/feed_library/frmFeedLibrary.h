@@ -289,6 +289,4 @@ private:
     bool mUnloaded = false;
     // Set by Exit after its question was answered, so closing asks no more.
     bool mLeaveConfirmed = false;
-    // An Escape that closed a pop-up does not close the window on release.
-    bool mEscapeClosedPopup = false;
 };

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "foundation/HelpContexts.h"
 #include "foundation/mdlHelp.h"
 #include "platform/DialogService.h"
+#include "platform/EscapeRelease.h"
 #include "platform/FlexGrid.h"
 #include "platform/NumericSpin.h"
 #include "platform/VbFormat.h"
@@ -153,9 +153,9 @@ frmBoundaries::frmBoundaries() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindow
         connect(b, &QPushButton::clicked, this, [this, i] { cmdAction_Click(i); });
         m_cmdAction[size_t(i)] = b;
     }
-    // The window sees the keys before its controls (Escape).
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
+    // Escape released in the window closes it, when its press was the
+    // window's too (not the one that closed a message box it showed).
+    new EscapeRelease(this, [this] { close(); });
 }
 
 frmBoundaries::~frmBoundaries()
@@ -386,22 +386,4 @@ void frmBoundaries::closeEvent(QCloseEvent *event)
     if (instanceRef() == this)
         instanceRef() = nullptr;
     event->accept();
-}
-
-void frmBoundaries::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
-}
-
-bool frmBoundaries::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -11,6 +11,7 @@
 #include "foundation/mdlHelp.h"
 #include "platform/HelpBrowser.h"
 #include "platform/Twips.h"
+#include "support/EscapeInDialogs.h"
 #include "support/TestEnv.h"
 
 using namespace feedlib;
@@ -141,6 +142,7 @@ TEST_F(FeedLibraryFrame, EscapeClosesAfterTheQuestionAndTheFocusGoesBackToAUsabl
     // Closing while the caller is disabled: no focus is given to it.
     caller->setEnabled(false);
     dialogs.answerMsgBox(vb::vbNo);
+    QApplication::sendEvent(w().cboDesc(), &press);
     QApplication::sendEvent(w().cboDesc(), &release);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmFeedLibrary::Current(), nullptr);
@@ -152,6 +154,98 @@ TEST_F(FeedLibraryFrame, EscapeClosesAfterTheQuestionAndTheFocusGoesBackToAUsabl
     launcher.RefreshOptions();
     EXPECT_EQ(frmFeedLibrary::Current(), nullptr);
     EXPECT_EQ(launcher.SelectedFeedKey(), "");
+}
+
+// Escape pressed and released in the library, as the window system
+// delivers the keys to the control with the focus, closes it.
+TEST_F(FeedLibraryFrame, EscapePressedAndReleasedInTheLibraryClosesIt)
+{
+    const qint32 id = addFeed("Forage", "User", "Hay A");
+    open("Forage", key(id, "Forage"), true);
+    w().spnDMPerc()->setFocus();
+    QTest::keyPress(w().windowHandle(), Qt::Key_Escape);
+    ASSERT_NE(frmFeedLibrary::Current(), nullptr);  // the press alone does nothing
+    QTest::keyRelease(w().windowHandle(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmFeedLibrary::Current(), nullptr);
+    EXPECT_TRUE(dialogs.calls().empty());
+}
+
+// Escape in a dialog that the library opened closes that dialog only: its
+// release, which reaches the library once the dialog has gone, leaves the
+// library open.
+TEST_F(FeedLibraryFrame, EscapeInADialogClosesOnlyTheDialog)
+{
+    const qint32 published = addFeed("Forage", "Default", "Alfalfa hay");
+    const qint32 ours = addFeed("Forage", "User", "Hay A");
+    db.exec("UPDATE tbFeedNRC SET Memo = 'First cut' WHERE FeedID = ?", {ours});
+    const int feeds = db.scalar("SELECT COUNT(*) FROM tbFeedNRC").toInt();
+    struct Case
+    {
+        const char *name;
+        qint32 feed;
+        std::function<void()> open;
+        int inputs;
+    };
+    const Case cases[] = {
+        {"memo", ours, [&] { w().cmdMemo()->click(); }, 0},
+        {"My Feed name box", published, [&] { w().cmdDuplicate()->click(); }, 1},
+        {"Rename name box", ours, [&] { click("Rename"); }, 1},
+        {"blend dialog", ours, [&] { click("Blend"); }, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        closeWindow();
+        open("Forage", key(c.feed, "Forage"), true);
+        ruvtest::EscapeInDialogs real;
+        c.open();
+        EXPECT_EQ(real.closed, 1);
+        EXPECT_EQ(real.inputs, c.inputs);
+        QTest::keyRelease(w().windowHandle(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_NE(frmFeedLibrary::Current(), nullptr);
+        EXPECT_TRUE(w().isVisible());
+        EXPECT_EQ(real.questions, 0);
+        EXPECT_EQ(shownKey(), key(c.feed, "Forage"));
+    }
+    // Nothing was stored: no copy, the old name and memo.
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tbFeedNRC").toInt(), feeds);
+    EXPECT_EQ(db.scalar("SELECT \"Desc\" FROM tbFeedDescNRC WHERE FeedID = ? AND LanguageID = 'English'", {ours}).toString(),
+              "Hay A");
+    EXPECT_EQ(stored(ours, "Memo").toString(), "First cut");
+    EXPECT_TRUE(dialogs.calls().empty());
+}
+
+// Escape in the question about pending changes that Escape in the library
+// asked is Cancel: the question is asked once, and the window and the
+// feed's edits stay as they were, wherever the focus is (a control that
+// takes the release or one that passes it on to the window).
+TEST_F(FeedLibraryFrame, EscapeInTheSaveQuestionIsCancel)
+{
+    const qint32 id = addFeed("Forage", "User", "Hay A");
+    open("Forage", key(id, "Forage"), true);
+    setDM(50);
+    for (QWidget *focus : {static_cast<QWidget *>(w().spnDMPerc()), static_cast<QWidget *>(w().chkActivateFeed())}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        ruvtest::EscapeInDialogs real;
+        focus->setFocus();
+        ASSERT_EQ(w().focusWidget(), focus);
+        QTest::keyPress(w().windowHandle(), Qt::Key_Escape);
+        QTest::keyRelease(w().windowHandle(), Qt::Key_Escape);  // asks; Escape there
+        EXPECT_EQ(real.questions, 1);
+        EXPECT_EQ(real.answers, std::vector<int>{vb::vbCancel});
+        EXPECT_EQ(real.closed, 1);
+        // The release of the question's Escape, in the library.
+        QTest::keyRelease(w().windowHandle(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_NE(frmFeedLibrary::Current(), nullptr);
+        EXPECT_TRUE(w().isVisible());
+        EXPECT_EQ(real.questions, 1);
+        EXPECT_EQ(shownKey(), key(id, "Forage"));
+        EXPECT_DOUBLE_EQ(w().spnDMPerc()->value(), 50);
+        EXPECT_DOUBLE_EQ(stored(id, "DMPerc").toDouble(), 90);
+    }
+    EXPECT_TRUE(dialogs.calls().empty());
 }
 
 TEST_F(FeedLibraryFrame, ToolsBandsAndMenusAsBuilt)

@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QTest>
 
 #include "foundation/clsGlobal.h"
 #include "foundation/mdlRegistry.h"
 #include "platform/NumericSpin.h"
 #include "results/clsBoundaries.h"
 #include "results/frmBoundaries.h"
+#include "support/EscapeInDialogs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -235,6 +237,36 @@ TEST_F(Boundaries, EscapeClosesWithoutStoring)
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(f->spnMin(0), &press);
     QApplication::sendEvent(f->spnMin(0), &release);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmBoundaries::Current(), nullptr);
+    EXPECT_EQ(clsGlobal().EnergyMin(), "90");
+    EXPECT_EQ(caller.calls, 0);
+}
+
+// Escape in the message box that the dialog shows closes the box only: its
+// release, which reaches the dialog once the box has gone, leaves the
+// dialog open; Escape pressed and released in the dialog closes it.
+TEST_F(Boundaries, EscapeInItsMessageBoxClosesOnlyTheBox)
+{
+    frmBoundaries *f = open();
+    QPointer<frmBoundaries> alive(f);
+    f->spnMin(0)->setValue(150);
+    f->spnMax(0)->setValue(90);
+    f->chkApply(0)->setChecked(true);
+    {
+        ruvtest::EscapeInDialogs real;
+        f->cmdAction(frmBoundaries::ApplyButton)->click();
+        EXPECT_EQ(real.questions, 1);
+        EXPECT_EQ(real.closed, 1);
+    }
+    QTest::keyRelease(f->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_EQ(frmBoundaries::Current(), f);
+    EXPECT_TRUE(f->isVisible());
+
+    QTest::keyPress(f->windowHandle(), Qt::Key_Escape);
+    QTest::keyRelease(f->windowHandle(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmBoundaries::Current(), nullptr);
     EXPECT_EQ(clsGlobal().EnergyMin(), "90");
