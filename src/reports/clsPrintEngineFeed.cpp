@@ -8,6 +8,7 @@
 #include "platform/Failure.h"
 #include "platform/Money.h"
 #include "reports/clsPrintEngine.h"
+#include "shared/ReportTexts.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ void clsPrintEngine::LoadReportFeed()
     RowSet feed = feedDb.GetRecordsetOrThrow(kFeedQuery, true, {*m_feedID, language});
     feedDb.DiscardCNX();
     if (feed.Eof())
-        throw Failure(FailureCode::NoCurrentRecord,
-                      QStringLiteral("Feed %1 is not in the feed database with a name in %2.").arg(*m_feedID).arg(language));
+        throw Failure(FailureCode::NoCurrentRecord, ReportTexts::Get(ReportTexts::FeedMissing).arg(*m_feedID));
 
     m_db.QryExecuteOrThrow(QStringLiteral("DELETE Rpt_Feed.* FROM Rpt_Feed;"));
     RowSet rs = m_db.GetRecordsetOrThrow(QStringLiteral("SELECT Rpt_Feed.* FROM Rpt_Feed;"), false);

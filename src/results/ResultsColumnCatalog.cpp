@@ -3,6 +3,7 @@
 #include "platform/TextTable.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace ResultsColumnCatalog {
 
@@ -226,7 +227,23 @@ QString Expand(const char *templ, const Context &ctx)
 {
     if (!templ)
         return {};
-    const QString t = QString::fromUtf8(templ);
+    QString t = QString::fromUtf8(templ);
+    if (ctx.currencySymbol.isEmpty()) {
+        // A locale that names no currency would leave "()" or "(/kg)": the
+        // brackets around the symbol go, and an empty pair with its space.
+        static const QRegularExpression bracketed(QStringLiteral("( ?)\\(([^()]*)\\{cur\\}([^()]*)\\)"));
+        QString kept;
+        qsizetype from = 0;
+        for (auto it = bracketed.globalMatch(t); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString inner = m.captured(2) + m.captured(3);
+            kept += t.mid(from, m.capturedStart() - from);
+            if (!inner.isEmpty())
+                kept += m.captured(1) + inner;
+            from = m.capturedEnd();
+        }
+        t = kept + t.mid(from);
+    }
     const bool feedMetric = ctx.unitFeedQty == QLatin1String("Metric");
     const bool nutMetric = ctx.unitNutrientQty == QLatin1String("Metric");
     QString out;

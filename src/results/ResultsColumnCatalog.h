@@ -16,7 +16,8 @@
 //   {mg}    trace amount unit: "mg" or "on"          (UnitNutrientQty)
 //   {ppm}   trace concentration unit: "mg/kg" or "ppm" (UnitNutrientQty)
 //   {mcal}  energy concentration unit: "Mcal/kg" or "Mcal/lb" (UnitFeedQty)
-//   {cur}   the currency symbol
+//   {cur}   the currency symbol; without one, the brackets around it go
+//           ("()" and its space vanish, "({cur}/{feed})" reads "/kg")
 //
 // Any other text stands as written. Only "Metric" counts as metric: every
 // other unit setting gives the US text.

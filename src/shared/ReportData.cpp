@@ -2,20 +2,21 @@
 
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
 
 #include "platform/Failure.h"
+#include "shared/ReportTexts.h"
 
 namespace {
 
 const QString kSource = QStringLiteral("SQLite");
 
-Failure dbFailure(const QString &what, const QSqlError &e)
+// The driver's own text is left out: it is in no language of the program's.
+Failure dbFailure(ReportTexts::Id text, const QString &what)
 {
-    return Failure(qint32(0x80004005), what + QStringLiteral(": ") + e.text(), kSource);
+    return Failure(qint32(0x80004005), ReportTexts::Get(text).arg(what), kSource);
 }
 
 } // namespace
@@ -33,7 +34,7 @@ void ReportData::Table::setColumns(const QStringList &names)
 ReportData ReportData::Read(const QString &databasePath, const QStringList &tables)
 {
     if (!QFileInfo(databasePath).isFile())
-        throw Failure(qint32(0x80004005), QStringLiteral("Could not find file '%1'.").arg(databasePath), kSource);
+        throw dbFailure(ReportTexts::DatabaseNotFound, databasePath);
     ReportData out;
     const QString name = QStringLiteral("ruvanta_report_") + QUuid::createUuid().toString(QUuid::Id128);
     {
@@ -42,7 +43,7 @@ ReportData ReportData::Read(const QString &databasePath, const QStringList &tabl
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
         try {
             if (!db.open())
-                throw dbFailure(databasePath, db.lastError());
+                throw dbFailure(ReportTexts::DatabaseNotRead, databasePath);
             for (const QString &t : tables) {
                 // A table name is never put into SQL unchecked: it must be one
                 // of the database's own tables, and is quoted.
@@ -50,14 +51,13 @@ ReportData ReportData::Read(const QString &databasePath, const QStringList &tabl
                 known.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"));
                 known.addBindValue(t);
                 if (!known.exec())
-                    throw dbFailure(databasePath, known.lastError());
+                    throw dbFailure(ReportTexts::DatabaseNotRead, databasePath);
                 if (!known.next())
-                    throw Failure(qint32(0x80040E37),
-                                  QStringLiteral("The report database has no table '%1'.").arg(t), kSource);
+                    throw Failure(qint32(0x80040E37), ReportTexts::Get(ReportTexts::TableMissing).arg(t), kSource);
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
                 if (!q.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(known.value(0).toString())))
-                    throw dbFailure(t, q.lastError());
+                    throw dbFailure(ReportTexts::TableNotRead, t);
                 Table table;
                 const QSqlRecord rec = q.record();
                 QStringList cols;

@@ -12,6 +12,7 @@
 
 #include "platform/Failure.h"
 #include "shared/ReportData.h"
+#include "shared/ReportTexts.h"
 
 namespace {
 
@@ -123,8 +124,7 @@ void ReportDocument::Print(QPagedPaintDevice *device) const
 {
     QPainter p;
     if (!device || !p.begin(device))
-        throw Failure(kPrinterError, QStringLiteral("The report cannot be drawn on the printer or file."),
-                      QStringLiteral("Ruvanta"));
+        throw Failure(kPrinterError, ReportTexts::Get(ReportTexts::PrinterNotDrawn), QStringLiteral("Ruvanta"));
     const double sx = device->logicalDpiX() / kLayoutDpi;
     const double sy = device->logicalDpiY() / kLayoutDpi;
     const QSizeF area(device->width() / sx, device->height() / sy);
@@ -168,8 +168,7 @@ void ReportDocument::ExportPdf(const QString &path, const QPageLayout &layout) c
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Failure(kPathAccess, QStringLiteral("'%1' cannot be written: %2").arg(path, file.errorString()),
-                      QStringLiteral("Ruvanta"));
+        throw Failure(kPathAccess, ReportTexts::Get(ReportTexts::FileNotWritten).arg(path), QStringLiteral("Ruvanta"));
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(layout);
@@ -179,6 +178,5 @@ void ReportDocument::ExportPdf(const QString &path, const QPageLayout &layout) c
         Print(&writer);
     }
     if (!file.commit())
-        throw Failure(kPathAccess, QStringLiteral("'%1' cannot be written: %2").arg(path, file.errorString()),
-                      QStringLiteral("Ruvanta"));
+        throw Failure(kPathAccess, ReportTexts::Get(ReportTexts::FileNotWritten).arg(path), QStringLiteral("Ruvanta"));
 }

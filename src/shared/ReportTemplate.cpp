@@ -15,6 +15,7 @@
 #include "platform/Failure.h"
 #include "platform/VbFormat.h"
 #include "shared/ReportData.h"
+#include "shared/ReportTexts.h"
 
 namespace {
 
@@ -872,7 +873,33 @@ private:
 
     QString formatDate(const QDate &d, const QString &pattern) const
     {
-        return m_locale.toString(d, pattern == QLatin1String("Long Date") ? QLocale::LongFormat : QLocale::ShortFormat);
+        if (pattern == QLatin1String("Long Date"))
+            return longDateLocale().toString(d, QLocale::LongFormat);
+        return m_locale.toString(d, QLocale::ShortFormat);
+    }
+
+    // A long date names its day and month, so it speaks the report's
+    // language whatever the user's locale; the user's locale stays when it is
+    // of that language already, so its regional form stays too.
+    QLocale longDateLocale() const
+    {
+        struct LanguageRow
+        {
+            const char *name;
+            QLocale::Language language;
+        };
+        static const LanguageRow kLanguages[] = {
+            {"English", QLocale::English},
+            {"French", QLocale::French},
+        };
+        for (const LanguageRow &r : kLanguages) {
+            if (m_language != QLatin1String(r.name))
+                continue;
+            if (m_locale.language() == r.language)
+                return m_locale;
+            return QLocale(r.language, m_locale.territory());
+        }
+        return m_locale;
     }
 
     QString format(const Value &v, const QString &pattern) const
@@ -1027,8 +1054,7 @@ ReportTemplate ReportTemplate::Load(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw Failure(53, QStringLiteral("The report template '%1' cannot be read: %2").arg(path, f.errorString()),
-                      QStringLiteral("Ruvanta"));
+        throw Failure(53, ReportTexts::Get(ReportTexts::TemplateNotRead).arg(path), QStringLiteral("Ruvanta"));
     return Parse(QFileInfo(path).fileName(), QString::fromUtf8(f.readAll()));
 }
 

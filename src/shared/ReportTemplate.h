@@ -17,7 +17,9 @@ class ReportData;
 //   {{ expr | 0.00 }}       formatted with a number pattern (VbFormat), or
 //                           Currency, Percent, Short Date, Long Date (which
 //                           also read ISO 8601 text); the user's locale
-//                           gives separators, currency and dates
+//                           gives separators, currency and dates, but a
+//                           Long Date names its day and month in the
+//                           language set by {% language %}
 //   {{ expr | $name }}      formatted with the pattern held by a variable
 //   {% if expr %} … {% elif expr %} … {% else %} … {% endif %}
 //   {% for Table %} … {% endfor %}   once per row; Table.Column inside

@@ -12,6 +12,7 @@
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
 #include "platform/Failure.h"
+#include "shared/ReportTexts.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ QString Ensure()
     const QString target = clsGlobal::RptDatabasePathAndName();
     const int shippedVersion = Version(shipped);
     if (shippedVersion <= 0)
-        throw Failure(kFileNotFound,
-                      QStringLiteral("The report database '%1' is missing or damaged; reinstall the program.").arg(shipped));
+        throw Failure(kFileNotFound, ReportTexts::Get(ReportTexts::DatabaseMissing).arg(shipped));
     if (QFileInfo::exists(target) && Version(target) >= shippedVersion)
         return target;
 
@@ -64,13 +64,11 @@ QString Ensure()
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile source(shipped);
     if (!source.open(QIODevice::ReadOnly))
-        throw Failure(kFileNotFound, QStringLiteral("The report database '%1' cannot be read: %2")
-                                         .arg(shipped, source.errorString()));
+        throw Failure(kFileNotFound, ReportTexts::Get(ReportTexts::DatabaseNotRead).arg(shipped));
     const QByteArray bytes = source.readAll();
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw Failure(kPathAccess, QStringLiteral("The report database cannot be written to '%1': %2")
-                                       .arg(target, out.errorString()));
+        throw Failure(kPathAccess, ReportTexts::Get(ReportTexts::DatabaseNotWritten).arg(target));
     return target;
 }
 

@@ -40,11 +40,7 @@ class ReportPreview : public ReportsTest
 protected:
     void TearDown() override
     {
-        if (frmPrintPreview *w = frmPrintPreview::Current()) {
-            w->close();
-            QApplication::processEvents();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        closePreview();
         QLocale::setDefault(QLocale::system());
     }
 

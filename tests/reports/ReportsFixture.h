@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUuid>
@@ -20,6 +21,7 @@
 #include "formulation/clsRationSheep.h"
 #include "foundation/IProgress.h"
 #include "foundation/clsGlobal.h"
+#include "reports/frmPrintPreview.h"
 #include "shared/mdlReportDatabase.h"
 #include "support/FeedDbSuite.h"
 #include "support/ScriptedDialogs.h"
@@ -161,6 +163,15 @@ protected:
         units(QStringLiteral("Metric"), QStringLiteral("Metric"), QStringLiteral("Metric"));
         // The user's copy of the report database, so a test can prepare it.
         mdlReportDatabase::Ensure();
+    }
+    // Closes the report preview a test left open, and lets it go.
+    static void closePreview()
+    {
+        if (frmPrintPreview *w = frmPrintPreview::Current()) {
+            w->close();
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
     static void units(const QString &weight, const QString &feedQty, const QString &nutrientQty)
     {

@@ -328,6 +328,25 @@ TEST_F(ResultsLayouts, HeadingsAndEntriesInEveryLanguageAndUnitSystem)
     }
 }
 
+// A locale that names no currency (C): the cost headings carry no empty
+// brackets, in the grid or in the "Add column" entries.
+TEST_F(ResultsLayouts, CostHeadingsWithoutACurrency)
+{
+    setSettings("French", "Metric", "Metric");
+    layout = std::make_unique<ResultsGridLayout>([this](int i) { return grid(i); }, ResultsGridLayout::TextFn(),
+                                                 QLocale::c());
+    chooser = std::make_unique<ResultsColumnChooser>(*layout);
+    display(1);
+    EXPECT_EQ(row(1, 1), QStringList({"Aliments", "(kg)", "(%)", "(%MS)", "(kg)", "(%)", "", "/kg", "(kg)", "(%)",
+                                      "Qtés à servir (kg)"}));
+    clsGlobalResults().DeleteSettingGridCols("Main");
+    store("Main", "Tree", "0|3000||Tree");
+    store("Main", "Desc", "1|3000||Desc");
+    display(1);
+    EXPECT_EQ(entries(1), QStringList({"MS (kg)", "MS (%)", "MS (%)", "TQS (kg)", "TQS (%)", "Coût", "Coût /kg",
+                                       "Refus (kg)", "Refus (%)", "Qtés à servir kg"}));
+}
+
 TEST_F(ResultsLayouts, AddColumnEntriesPerTab)
 {
     auto hideAllData = [&](const QString &tab) {

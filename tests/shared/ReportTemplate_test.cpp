@@ -1,14 +1,17 @@
 // The report template language: what each placeholder gives from a set of
-// report tables, and how a faulty template is refused with its line.
+// report tables, and how a faulty template is refused with its line; the
+// dates of the shipped reports in the report's language.
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QVariant>
 
 #include "platform/Failure.h"
 #include "shared/ReportData.h"
 #include "shared/ReportTemplate.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -124,6 +127,115 @@ TEST(ReportTemplate, DatesAndFooter)
     EXPECT_EQ(out.body, "body");
     EXPECT_EQ(out.footer, QStringLiteral("US %1/%2").arg(ReportTemplate::PageMarker).arg(ReportTemplate::PagesMarker));
     EXPECT_EQ(t.Tables(), QStringList({"Head"}));
+}
+
+// Whether a text holds a word on its own (not inside another word).
+bool hasWord(const QString &text, const QString &word)
+{
+    return text.contains(QRegularExpression(QStringLiteral("(?<!\\w)%1(?!\\w)").arg(QRegularExpression::escape(word)),
+                                            QRegularExpression::UseUnicodePropertiesOption));
+}
+
+// The day and month names of a date in one language, and none of the other's.
+void expectNamesIn(const QString &text, const QDate &d, QLocale::Language language)
+{
+    const QLocale spoken(language);
+    const QLocale other(language == QLocale::French ? QLocale::English : QLocale::French);
+    EXPECT_TRUE(hasWord(text, spoken.dayName(d.dayOfWeek()))) << text.toStdString();
+    EXPECT_TRUE(hasWord(text, spoken.monthName(d.month()))) << text.toStdString();
+    EXPECT_FALSE(hasWord(text, other.dayName(d.dayOfWeek()))) << text.toStdString();
+    EXPECT_FALSE(hasWord(text, other.monthName(d.month()))) << text.toStdString();
+}
+
+// A long date names its day and month in the language of the labels,
+// whatever the user's locale; a locale of that language keeps its own form.
+// A short date and a page without a language stay the user's.
+TEST(ReportTemplate, LongDateInTheReportLanguage)
+{
+    const QDate day(2014, 11, 18);
+    const QLocale c = QLocale::c();
+    const QLocale enUS(QLocale::English, QLocale::UnitedStates);
+    const QLocale enGB(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale frCA(QLocale::French, QLocale::Canada);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    struct Case
+    {
+        const char *language;
+        QLocale locale;
+        QLocale::Language spoken;
+        bool kept;  // the user's own long date
+    };
+    const Case cases[] = {
+        {"French", c, QLocale::French, false},     {"English", c, QLocale::English, false},
+        {"French", enUS, QLocale::French, false},  {"French", enGB, QLocale::French, false},
+        {"English", frCA, QLocale::English, false}, {"English", de, QLocale::English, false},
+        {"French", frCA, QLocale::French, true},   {"English", enGB, QLocale::English, true},
+        {"English", enUS, QLocale::English, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string(k.language) + " " + k.locale.name().toStdString());
+        const QString text =
+            render(QStringLiteral("{% language \"%1\" %}{{ Head.Day | Long Date }}").arg(QLatin1String(k.language)),
+                   k.locale);
+        expectNamesIn(text, day, k.spoken);
+        if (k.kept)
+            EXPECT_EQ(text, k.locale.toString(day, QLocale::LongFormat));
+        EXPECT_EQ(render(QStringLiteral("{% language \"%1\" %}{{ Head.Day | Short Date }}")
+                             .arg(QLatin1String(k.language)),
+                         k.locale),
+                  k.locale.toString(day, QLocale::ShortFormat));
+    }
+    EXPECT_EQ(render("{{ Head.Day | Long Date }}", de), de.toString(day, QLocale::LongFormat));
+    EXPECT_EQ(render("{% language \"German\" %}{{ Head.Day | Long Date }}", c), c.toString(day, QLocale::LongFormat));
+}
+
+// The shipped reports, French and English, under a locale of neither
+// language (C) and under English ones: the printing date is in the
+// report's language.
+TEST(ShippedReports, DatesInTheReportLanguage)
+{
+    const QString rpts = ruvtest::TestEnv::appDir() + QStringLiteral("/Rpts/");
+    struct Report
+    {
+        const char *file, *table, *column;  // the template and where its language is
+    };
+    const Report reports[] = {
+        {"Expert.html", "Rpt_ExpertHeader", "Language"},
+        {"RationSheepNRC.html", "Rpt_RationHeader", "Language"},
+        {"Feed.html", "Rpt_Feed", "LanguageID"},
+    };
+    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::English, QLocale::UnitedKingdom)};
+    for (const Report &r : reports) {
+        const ReportTemplate t = ReportTemplate::Load(rpts + QLatin1String(r.file));
+        const ReportData shipped = ReportData::Read(rpts + QStringLiteral("Report.mdb"), t.Tables());
+        for (const char *language : {"French", "English"}) {
+            // One row in each table, empty but for the report's language.
+            ReportData data;
+            for (const QString &name : t.Tables()) {
+                ReportData::Table table = *shipped.table(name);
+                table.rows.assign(1, QVector<QVariant>(table.columns.size()));
+                if (name == QLatin1String(r.table)) {
+                    const int c = table.column(QLatin1String(r.column));
+                    ASSERT_GE(c, 0) << r.table << "." << r.column;
+                    table.rows[0][c] = QString::fromLatin1(language);
+                }
+                data.setTable(name, std::move(table));
+            }
+            const bool french = QLatin1String(language) == QLatin1String("French");
+            for (const QLocale &locale : locales) {
+                SCOPED_TRACE(std::string(r.file) + " " + language + " " + locale.name().toStdString());
+                const QDate today = QDate::currentDate();
+                const ReportTemplate::Output out = t.Render(data, locale);
+                if (QDate::currentDate() != today)
+                    continue;  // rendered across midnight: either day may be on the page
+                const QString page = out.body + out.footer;
+                expectNamesIn(page, today, french ? QLocale::French : QLocale::English);
+                if (!french && locale.language() == QLocale::English)
+                    EXPECT_TRUE(page.contains(locale.toString(today, QLocale::LongFormat).toHtmlEscaped()));
+            }
+        }
+    }
 }
 
 TEST(ReportTemplate, FaultsNameTheLine)
