@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/Optional.h"
+
 // The thirty nutrient values of a feed, in the feed record's declaration
 // order. Storage, the nutrient tabs and the ration sums loop over this
 // catalogue instead of naming each nutrient.
@@ -73,6 +75,33 @@ inline constexpr std::array<FeedNutrientInfo, FeedNutrientCount> FeedNutrientTab
 constexpr const FeedNutrientInfo &feedNutrientInfo(FeedNutrient n)
 {
     return FeedNutrientTable[size_t(n)];
+}
+
+// Whether a stored value is a share of another nutrient of the feed (digestible
+// protein of its crude protein, lignin of its NDF) rather than an amount per
+// weight of dry matter. Water changes no such share.
+constexpr bool feedNutrientIsShareOfNutrient(FeedNutrient n)
+{
+    const FeedNutrientUnit u = feedNutrientInfo(n).unit;
+    return u == FeedNutrientUnit::PercOfCP || u == FeedNutrientUnit::PercOfNDF;
+}
+
+// The as-fed rule, the one the nutrient tabs and the feed report follow: the
+// per cent of its dry-matter value that a nutrient shows as fed. An amount per
+// weight of dry matter is diluted by the feed's water: the feed's dry matter
+// (% as fed). A share of another nutrient is not: 100, the dry-matter value.
+constexpr double feedNutrientAsFedPerc(FeedNutrient n, double dmPerc)
+{
+    return feedNutrientIsShareOfNutrient(n) ? 100.0 : dmPerc;
+}
+
+// A nutrient's value as fed from its value on a dry-matter basis (in any unit
+// system: the rule only scales); absent stays absent.
+constexpr OptDouble feedNutrientAsFed(FeedNutrient n, const OptDouble &dmValue, double dmPerc)
+{
+    if (!dmValue || feedNutrientIsShareOfNutrient(n))
+        return dmValue;
+    return *dmValue * dmPerc / 100.0;
 }
 
 // Every nutrient, in declaration order, for range-for loops.

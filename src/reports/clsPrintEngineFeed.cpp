@@ -1,9 +1,11 @@
 // The feed report's table Rpt_Feed: one row, the feed as stored in the feed
 // database (not as it may stand unsaved in the feed library window), with its
-// per-kilogram values per pound under US feed quantities and the settings the
-// template labels it with.
+// per-kilogram values per pound under US feed quantities, each nutrient's
+// value as fed by the feed model's as-fed rule (the one the nutrient tabs
+// follow) and the settings the template labels it with.
 #include <QVariant>
 
+#include "feeds/FeedNutrient.h"
 #include "foundation/RowSet.h"
 #include "platform/Failure.h"
 #include "platform/Money.h"
@@ -32,6 +34,9 @@ const char *const kNutrientColumns[] = {
 };
 
 const QString kFilterRation = QStringLiteral("Ration");
+
+// The column of a nutrient's value as fed: its own column's name and this.
+const QString kAsFedSuffix = QStringLiteral("TQS");
 
 QVariant value(const OptDouble &v) { return v ? QVariant(*v) : QVariant(); }
 
@@ -85,6 +90,16 @@ void clsPrintEngine::LoadReportFeed()
     rs.SetValue(QStringLiteral("Filter"), filter.toString() == kFilterRation ? QVariant(m_rationName) : filter);
     for (const char *c : kNutrientColumns)
         rs.SetValue(QString::fromLatin1(c), stored(feed, QString::fromLatin1(c)));
+    // Every nutrient as fed, from its value as the row gives it (per pound
+    // where that is per pound): a share of another nutrient (DP, lignin)
+    // keeps its dry-matter value, every other value follows the dry matter.
+    const OptDouble dmPerc = feed.Number(QStringLiteral("DMPerc"));
+    for (const FeedNutrientInfo &n : FeedNutrientTable) {
+        const QString column = QString::fromLatin1(n.column);
+        const OptDouble dm = feed.Number(column);
+        const OptDouble shown = n.perKg && !metric ? m_units.cvPerKgToPerLb(dm) : dm;
+        rs.SetValue(column + kAsFedSuffix, value(dmPerc ? feedNutrientAsFed(n.id, shown, *dmPerc) : std::nullopt));
+    }
 
     rs.SetValue(QStringLiteral("LanguageID"), language);
     rs.SetValue(QStringLiteral("DatabaseName"), m_global.DatabasePathAndName());

@@ -112,6 +112,25 @@ TEST(FeedRecord, NamedNutrientsAndTheCatalogueAgree)
     EXPECT_EQ(perKg, 5); // DE, EM, VitA, VitD, VitE (with Cost, six)
 }
 
+// The as-fed rule: digestible protein and lignin, shares of another nutrient
+// (CP, NDF), keep their dry-matter value as fed; every other nutrient is an
+// amount per weight of dry matter, diluted by the feed's water.
+TEST(FeedRecord, AsFedRuleOfTheCatalogue)
+{
+    for (FeedNutrient n : AllFeedNutrients) {
+        SCOPED_TRACE(feedNutrientInfo(n).member);
+        const bool share = n == FeedNutrient::DP || n == FeedNutrient::Li;
+        EXPECT_EQ(feedNutrientIsShareOfNutrient(n), share);
+        for (double dmPerc : {100.0, 90.75, 40.0}) {
+            EXPECT_EQ(feedNutrientAsFedPerc(n, dmPerc), share ? 100.0 : dmPerc);
+            EXPECT_EQ(feedNutrientAsFed(n, 17.62, dmPerc), OptDouble(share ? 17.62 : 17.62 * dmPerc / 100));
+            EXPECT_EQ(feedNutrientAsFed(n, -2.0, dmPerc), OptDouble(share ? -2.0 : -2.0 * dmPerc / 100));
+            EXPECT_FALSE(feedNutrientAsFed(n, std::nullopt, dmPerc).has_value());
+        }
+    }
+    static_assert(feedNutrientAsFed(FeedNutrient::Li, 17.62, 90.75) == 17.62);
+}
+
 TEST(FeedRecord, CalciumToPhosphorus)
 {
     struct Case { OptDouble ca, p, cap; };

@@ -99,11 +99,7 @@ class FeedReport : public ReportsTest
 protected:
     void TearDown() override
     {
-        if (frmPrintPreview *w = frmPrintPreview::Current()) {
-            w->close();
-            QApplication::processEvents();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        closePreview();
         QLocale::setDefault(QLocale::system());
     }
 };
@@ -156,6 +152,55 @@ TEST_F(FeedReport, WorkedValuesByFeedUnit)
             EXPECT_TRUE(isNull(v));
         EXPECT_EQ(row["UnitFeedQty"].toString(), c.unit);
         EXPECT_EQ(row["UnitNutrientQty"].toString(), c.unit);
+    }
+    EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("\n").toStdString();
+}
+
+// The as-fed column (<column>TQS) follows the feed model's as-fed rule, the
+// nutrient tabs' own: at every dry matter, digestible protein and lignin,
+// shares of another nutrient, keep their dry-matter value; amounts of the feed
+// (CP, NDF, Zn, and DE per kg or per lb) follow the dry matter; an absent
+// value stays absent.
+TEST_F(FeedReport, AsFedValuesFollowTheFeedModelsRule)
+{
+    for (double dmPerc : {100.0, 90.75, 40.0}) {
+        const qint32 id = storeFeed(*s_db, "User", "Forage", QStringLiteral("At %1").arg(dmPerc),
+                                    QStringLiteral("À %1").arg(dmPerc),
+                                    {{"DMPerc", dmPerc}, {"DP", 65.5}, {"Lignin", 17.62}, {"CP", 20.0},
+                                     {"NDF", 40.0}, {"Zn", 30.0}, {"DE", 2.6}});
+        struct Case
+        {
+            const char *unit, *column;
+            std::optional<double> expected;  // absent: null
+        };
+        const Case cases[] = {
+            {"Metric", "DPTQS", 65.5},
+            {"Metric", "LigninTQS", 17.62},
+            {"US", "DPTQS", 65.5},
+            {"US", "LigninTQS", 17.62},
+            {"Metric", "CPTQS", 20.0 * dmPerc / 100.0},
+            {"Metric", "NDFTQS", 40.0 * dmPerc / 100.0},
+            {"US", "ZnTQS", 30.0 * dmPerc / 100.0},
+            {"Metric", "DETQS", 2.6 * dmPerc / 100.0},
+            {"US", "DETQS", 2.6 / kLb * dmPerc / 100.0},
+            {"Metric", "MgTQS", std::nullopt},
+            {"US", "VitATQS", std::nullopt},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 at %3 % DM").arg(c.unit, c.column).arg(dmPerc).toStdString());
+            units("Metric", QString::fromLatin1(c.unit), QString::fromLatin1(c.unit));
+            ASSERT_EQ(fillFeed(id), clsPrintEngine::FillResult::Filled);
+            const QVariant v = feedRow().value(QString::fromLatin1(c.column));
+            if (c.expected)
+                EXPECT_DOUBLE_EQ(v.toDouble(), *c.expected);
+            else
+                EXPECT_TRUE(isNull(v));
+        }
+        // The dry-matter values stay as stored.
+        const QVariantMap row = feedRow();
+        EXPECT_EQ(row["DP"].toDouble(), 65.5);
+        EXPECT_EQ(row["Lignin"].toDouble(), 17.62);
+        EXPECT_EQ(row["CP"].toDouble(), 20.0);
     }
     EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("\n").toStdString();
 }
@@ -412,6 +457,16 @@ TEST_F(FeedReport, PdfOfPublishedAndUserFeeds)
                 has(QStringLiteral("3-02-222"));
                 EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b8 ?%"))));
                 has(QStringLiteral("Second cut from the north field."));
+                // Lignin and digestible protein, shares of another nutrient,
+                // read the same as fed (9 and 65 at 35 % dry matter).
+                auto twice = [&](double v, const QString &unit) {
+                    const QString n = QRegularExpression::escape(number(v, "0.00"));
+                    const QRegularExpression row(n + QStringLiteral("\\s+") + n + QStringLiteral("\\s+") +
+                                                 QRegularExpression::escape(unit));
+                    EXPECT_TRUE(text.contains(row)) << row.pattern().toStdString() << "\n" << text.toStdString();
+                };
+                twice(9.0, QStringLiteral("%NDF"));
+                twice(65.0, english ? QStringLiteral("%CP") : QStringLiteral("%PB"));
                 has(QStringLiteral("Stored in silo 2 & covered <well>."));
             } else {
                 // As in the feed library: no cost, refusal or creation date of its own.

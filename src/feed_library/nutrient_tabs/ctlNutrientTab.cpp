@@ -240,13 +240,21 @@ void ctlNutrientTab::RefreshDMPerc()
 {
     ErrorTrap trap(ModuleName(), "RefreshDMPerc");
     trap.step([&] {
-        const double dmPerc = mFeed ? mFeed->DMPerc() : 100.0;
-        for (int r = 1; r <= RowCount(); ++r) {
-            const OptDouble dm = CellNumber(mGrid->TextMatrix(r, ColDM));
-            mGrid->setTextMatrix(r, ColAsFed, dm ? FormatValue(*dm * dmPerc / 100.0) : QString());
+        const double dmPerc = DMPerc();
+        for (int i = 0; i < RowCount(); ++i) {
+            const OptDouble dm = CellNumber(mGrid->TextMatrix(i + 1, ColDM));
+            const FeedNutrient nutrient = mDef.rows[size_t(i)].nutrient;
+            mGrid->setTextMatrix(i + 1, ColAsFed, FormatValue(feedNutrientAsFed(nutrient, dm, dmPerc)));
         }
+        // Each row's as-fed cell is made current in turn: the last one stays.
+        SelectLastAsFedCell(*mGrid);
         FitColumns();
     });
+}
+
+double ctlNutrientTab::DMPerc() const
+{
+    return mFeed ? mFeed->DMPerc() : 100.0;
 }
 
 void ctlNutrientTab::SaveGUIToObject(clsFeedSheep &objFeed)
@@ -364,7 +372,7 @@ void ctlNutrientTab::Grid_AfterEdit(int row, int col)
         // figure would otherwise round its dry-matter value).
         if (!mGrid->EditModified() || row < 1 || row > RowCount())
             return;
-        GridAfterEdit(mFeed ? mFeed->DMPerc() : 100.0, *mGrid, row, col);
+        GridAfterEdit(feedNutrientAsFedPerc(mDef.rows[size_t(row - 1)].nutrient, DMPerc()), *mGrid, row, col);
         mRowEdited[size_t(row - 1)] = true;
         FitColumns();
     });

@@ -56,7 +56,10 @@ public:
     void SaveGUIToObject(clsFeedSheep &objFeed);
     // Shows the feed's values, then its as-fed column.
     void DisplayFeed();
-    // Recomputes every as-fed cell from its dry-matter cell and the feed's DMPerc.
+    // Recomputes every as-fed cell from its dry-matter cell and the feed's
+    // DMPerc by the nutrient's as-fed rule (feedNutrientAsFed: a share of
+    // another nutrient, DP or lignin, shows its dry-matter value), and leaves
+    // the current cell on the last row's as-fed cell.
     void RefreshDMPerc();
     // Applies the stored display mode ("Edit" or "Locked"; other text does nothing).
     void RefreshDisplay();
@@ -96,6 +99,8 @@ private:
     OptDouble Shown(const NutrientRowDef &row, const OptDouble &metric, UnitSys unit) const;
     OptDouble Stored(const NutrientRowDef &row, const OptDouble &shown, UnitSys unit) const;
     void ShowRowValue(int index);
+    // The feed's dry matter (% as fed); 100 without a feed.
+    double DMPerc() const;
     void FitColumns();
     int RowCount() const { return int(mDef.rows.size()); }
 

@@ -59,8 +59,7 @@ void applyLook(FlexGrid &Grid, bool edit)
     const QColor back = edit ? editBack() : light3D();
     if (Grid.Rows() > 1)
         Grid.setRangeBackColor(1, ColDM, Grid.Rows() - 1, ColAsFed, back);
-    Grid.setRow(Grid.Rows() - 1);
-    Grid.setCol(ColAsFed);
+    SelectLastAsFedCell(Grid);
     Grid.viewport()->update();
 }
 
@@ -127,11 +126,19 @@ void InitGrid(int rowCount, FlexGrid &Grid)
             Grid.setRangeBorderRight(r, ColAsFed, r, ColAsFed, QColor(), 0);
         }
         Grid.setRedraw(true);
-        Grid.setRow(last);
-        Grid.setCol(ColAsFed);
+        SelectLastAsFedCell(Grid);
     });
     if (!Grid.Redraw())
         Grid.setRedraw(true);
+}
+
+void SelectLastAsFedCell(FlexGrid &Grid)
+{
+    ErrorTrap trap(kModule, "SelectLastAsFedCell");
+    trap.step([&] {
+        Grid.setRow(Grid.Rows() - 1);
+        Grid.setCol(ColAsFed);
+    });
 }
 
 void RefreshDisplayLocked(FlexGrid &Grid)

@@ -20,6 +20,7 @@ inline constexpr int ColName = 0;
 inline constexpr int ColAbbrev = 1;
 inline constexpr int ColDM = 2;       // value on a 100 % dry-matter basis: the master value
 inline constexpr int ColAsFed = 3;    // value as fed, always derived from the dry-matter value
+                                      // (feedNutrientAsFed: the same for a share of another nutrient)
 inline constexpr int ColUnit = 4;
 inline constexpr int ColCount = 5;
 
@@ -38,16 +39,23 @@ QLocale UserLocale();
 // editable; the current cell is left on the last row's as-fed cell.
 void InitGrid(int rowCount, FlexGrid &Grid);
 
+// Makes the last nutrient row's as-fed cell the current cell: where the
+// layout, each change of look and each refresh of the as-fed column leave it.
+void SelectLastAsFedCell(FlexGrid &Grid);
+
 // The two looks: "Locked" (nothing editable, no current-cell marking, value
 // cells on the 3-D light colour) and "Edit" (editable, marked, white cells).
 void RefreshDisplayLocked(FlexGrid &Grid);
 void RefreshDisplayEdit(FlexGrid &Grid);
 
 // After an edit of a value cell (row, col; -1 for the current cell): brings the
-// other value cell of the row in line. A number typed in the dry-matter cell
-// is rewritten with two decimals and the as-fed cell computed from that
-// rounded value; a number typed in the as-fed cell keeps its text and gives
-// the dry-matter cell (two decimals). Text that is not a number empties both.
+// other value cell of the row in line. dDMPerc is the per cent of its
+// dry-matter value that the row shows as fed: the feed's dry matter, or 100
+// for a share of another nutrient (feedNutrientAsFedPerc gives it). A number
+// typed in the dry-matter cell is rewritten with two decimals and the as-fed
+// cell computed from that rounded value; a number typed in the as-fed cell
+// keeps its text and gives the dry-matter cell (two decimals). Text that is
+// not a number empties both.
 void GridAfterEdit(double dDMPerc, FlexGrid &Grid, int row = -1, int col = -1);
 
 // Key-press filter of the cell editor: the character code to let through, or

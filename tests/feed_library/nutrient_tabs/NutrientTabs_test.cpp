@@ -295,7 +295,7 @@ TEST_F(NutrientTabs, AsFedColumnFollowsTheDryMatter)
         const char *asFed;
     };
     const Case cases[] = {
-        {Protein, "Metric", FeedNutrient::DP, 2, -2, 88, "-2.00", "-1.76"},
+        {Protein, "Metric", FeedNutrient::CP, 1, 2, 88, "2.00", "1.76"},
         {Mineral, "Metric", FeedNutrient::Ca, 1, 0.8, 50, "0.80", "0.40"},
         {Oligo, "Metric", FeedNutrient::Zn, 9, 40, 90, "40.00", "36.00"},
         {Oligo, "US", FeedNutrient::Zn, 9, 40, 90, "40.00", "36.00"},
@@ -347,11 +347,13 @@ TEST_F(NutrientTabs, EditingThroughTheCellEditor)
     type(1, ColDM, ",5");
     EXPECT_EQ(cell(1, ColDM), "0,50");
 
-    // A figure typed as fed keeps its text; its unrounded value shows as a tooltip.
+    // A figure typed as fed keeps its text; its unrounded value shows as a
+    // tooltip. Digestible protein, a share of crude protein, is the same on
+    // both bases.
     type(2, ColAsFed, "2,456");
     EXPECT_EQ(cell(2, ColAsFed), "2,456");
     EXPECT_EQ(grid().DisplayText(2, ColAsFed), "2,46");
-    EXPECT_EQ(cell(2, ColDM), "6,14");
+    EXPECT_EQ(cell(2, ColDM), "2,46");
     hover(2, ColAsFed);
     EXPECT_EQ(grid().ToolTipText(), "2,456");
     hover(2, ColDM);
@@ -379,8 +381,8 @@ TEST_F(NutrientTabs, EditingThroughTheCellEditor)
     // So does collecting the values.
     type(2, ColAsFed, "1,2", false);
     tab->SaveGUIToObject(*feed);
-    EXPECT_EQ(cell(2, ColDM), "3,00");
-    EXPECT_EQ(feed->DP(), OptDouble(3.0));
+    EXPECT_EQ(cell(2, ColDM), "1,20");
+    EXPECT_EQ(feed->DP(), OptDouble(1.2));
     EXPECT_EQ(feed->CP(), OptDouble(7.0));
 }
 
