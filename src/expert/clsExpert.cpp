@@ -71,14 +71,15 @@ bool clsExpert::FillExpertTables(const QString &key)
     return committed;
 }
 
-void clsExpert::Call(const QString &key, const QString &procedure)
+void clsExpert::Evaluate(const QString &key)
 {
-    if (!FillExpertTables(key))
+    const Adviser *adviser = adviserOf(key);
+    if (!adviser || !FillExpertTables(key))
         return;
-    ErrorTrap trap(kModule, procedure);
+    ErrorTrap trap(kModule, QString::fromLatin1(adviser->procedure));
     trap.step([&] { frmExpert::ShowEvaluation(key, m_ration); });
 }
 
-void clsExpert::CallExpertBrivo() { Call(QStringLiteral("Brivo"), QStringLiteral("CallExpertBrivo")); }
+void clsExpert::CallExpertBrivo() { Evaluate(QStringLiteral("Brivo")); }
 
-void clsExpert::CallExpertCaldex() { Call(QStringLiteral("Caldex"), QStringLiteral("CallExpertCaldex")); }
+void clsExpert::CallExpertCaldex() { Evaluate(QStringLiteral("Caldex")); }

@@ -28,6 +28,10 @@ public:
     void CallExpertBrivo() override;
     void CallExpertCaldex() override;
 
+    // The evaluation by the adviser of a key ("Brivo" or "Caldex"; any other
+    // key does nothing): fills the report tables, then shows the window.
+    void Evaluate(const QString &adviser);
+
     // The evaluation without a window: fills the report tables for the
     // adviser ("Brivo" or "Caldex"); true when they hold the new report.
     bool FillExpertTables(const QString &adviser);
@@ -36,9 +40,6 @@ public:
     clsDataProvider &Connection() { return m_db; }
 
 private:
-    // Fills the tables, then shows the window; the procedure names failures.
-    void Call(const QString &adviser, const QString &procedure);
-
     clsDataProvider m_db;
     std::shared_ptr<clsRationSheep> m_ration;
 };

@@ -41,20 +41,6 @@ struct ListItem
 };
 const ListItem kAdviserList[] = {{"Brivo", 4}, {"Caldex", 5}};
 
-// The introductions by adviser and language.
-struct Introduction
-{
-    const char *adviser;
-    const char *language;
-    QString (*load)();
-};
-const Introduction kIntroductions[] = {
-    {"Brivo", "French", &frmExpert::LoadBrivoFR},
-    {"Brivo", "English", &frmExpert::LoadBrivoEN},
-    {"Caldex", "French", &frmExpert::LoadCaldexFR},
-    {"Caldex", "English", &frmExpert::LoadCaldexEN},
-};
-
 // Design sizes, twips.
 constexpr int kMargin = 20;
 constexpr int kWarningLeft = 180;
@@ -266,13 +252,11 @@ void frmExpert::InitExpert()
         if (!m_cboExpert->SelectKey(m_expert))
             throw Failure(35601, QStringLiteral("The adviser list has no item \"%1\".").arg(m_expert), kModule);
     });
+    // Another language has no introduction: the text shown stays.
     trap.step([&] {
-        const QString language = m_global.Language();
-        for (const Introduction &i : kIntroductions)
-            if (m_expert == QLatin1String(i.adviser) && language == QLatin1String(i.language)) {
-                m_txtWord->setPlainText(i.load());
-                break;
-            }
+        const QString text = ExpertTexts::Introduction(m_expert, m_global.Language());
+        if (!text.isNull())
+            m_txtWord->setPlainText(text);
     });
     trap.step([&] {
         QPalette p = m_lblWarning->palette();
@@ -375,13 +359,8 @@ void frmExpert::cboExpert_Click()
     trap.step([&] {
         expert = std::make_unique<clsExpert>();
         expert->setRation(m_ration);
-    }) && trap.step([&] { QApplication::processEvents(); }) && trap.step([&] {
-        const QString key = m_cboExpert->SelectedKey();
-        if (key == QLatin1String("Brivo"))
-            expert->CallExpertBrivo();
-        else if (key == QLatin1String("Caldex"))
-            expert->CallExpertCaldex();
-    });
+    }) && trap.step([&] { QApplication::processEvents(); }) &&
+        trap.step([&] { expert->Evaluate(m_cboExpert->SelectedKey()); });
 }
 
 void frmExpert::Form_Unload()

@@ -298,6 +298,22 @@ void rate(const Run &run, ExpertDetail &row, const Scale &scale, std::span<const
     row.Comment = text;
 }
 
+// A share of the dry matter (forage, ADF): its line, rated on the ewes'
+// scale or the lambs' when there is a share.
+void shareLine(const Run &run, const Rule &rule, const OptDouble &share)
+{
+    ExpertDetail &row = mdlExpert::AddExpertDetail(QString::fromLatin1(rule.key), GetLabel(rule.heading, run.settings.Language),
+                                                   run.rows, share, nullptr, run.settings);
+    if (!share)
+        return;
+    Measures m;
+    m.supply = *share;
+    if (IsEweClass(run.animal))
+        rate(run, row, rule.scale, rule.comments, m);
+    else
+        rate(run, row, rule.lambScale, rule.lambComments, m);
+}
+
 void forageShare(const Run &run, const Rule &rule)
 {
     // Single-precision totals: each feed's (double) quantity is added and the
@@ -313,17 +329,7 @@ void forageShare(const Run &run, const Rule &rule)
         }
     const float total = forage + other;
     // Feeds without dry matter have no forage share.
-    const OptDouble share = total != 0 ? OptDouble(double(forage / total)) : std::nullopt;
-    ExpertDetail &row = mdlExpert::AddExpertDetail(QString::fromLatin1(rule.key), GetLabel(rule.heading, run.settings.Language),
-                                                   run.rows, share, nullptr, run.settings);
-    if (!share)
-        return;
-    Measures m;
-    m.supply = *share;
-    if (IsEweClass(run.animal))
-        rate(run, row, rule.scale, rule.comments, m);
-    else
-        rate(run, row, rule.lambScale, rule.lambComments, m);
+    shareLine(run, rule, total != 0 ? OptDouble(double(forage / total)) : std::nullopt);
 }
 
 void requirement(const Run &run, const Rule &rule)
@@ -380,17 +386,7 @@ void fiberShare(const Run &run, const Rule &rule)
     if (!(run.ration.*rule.supply)())
         return;
     const OptDouble conc = run.ration.SumConcADF();
-    const OptDouble share = conc ? OptDouble(*conc / 100) : std::nullopt;
-    ExpertDetail &row = mdlExpert::AddExpertDetail(QString::fromLatin1(rule.key), GetLabel(rule.heading, run.settings.Language),
-                                                   run.rows, share, nullptr, run.settings);
-    if (!share)
-        return;
-    Measures m;
-    m.supply = *share;
-    if (IsEweClass(run.animal))
-        rate(run, row, rule.scale, rule.comments, m);
-    else
-        rate(run, row, rule.lambScale, rule.lambComments, m);
+    shareLine(run, rule, conc ? OptDouble(*conc / 100) : std::nullopt);
 }
 
 using RuleRunner = void (*)(const Run &, const Rule &);

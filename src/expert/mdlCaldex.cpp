@@ -241,10 +241,8 @@ void molybdenum(const Run &run, const Item &item)
     if (!supply)
         return;
     // Rated on its concentration alone: no supply, requirement or share shown.
-    run.rows.push_back(ExpertDetail{});
-    ExpertDetail &row = run.rows.back();
-    row.Item = QString::fromLatin1(item.key);
-    row.Nutrient = label(run, item.heading);
+    ExpertDetail &row = mdlExpert::AddExpertDetail(QString::fromLatin1(item.key), label(run, item.heading), run.rows,
+                                                   std::nullopt, nullptr, run.settings);
     Measures m;
     m.supply = *supply;
     m.conc = concentration(run.ration, *supply, item.concDivisor);
@@ -336,10 +334,8 @@ bool CheckMaxDMI(const clsRationSheep &ration, const Comments &comments, const E
         const double v = metric ? kg : *clsUnits().cvKgToLb(kg);
         return VbFormat::Format(v, QStringLiteral("0.0##"), settings.Locale) + unit;
     };
-    rows.push_back(ExpertDetail{});
-    ExpertDetail &row = rows.back();
-    row.Item = QStringLiteral("DM");
-    row.Nutrient = GetLabel(kDryMatterHeading, settings.Language);
+    ExpertDetail &row = mdlExpert::AddExpertDetail(QStringLiteral("DM"), GetLabel(kDryMatterHeading, settings.Language),
+                                                   rows, std::nullopt, nullptr, settings);
     row.Supply = shown(dm);
     row.Req = GetLabel(kMaximumFirstLine, settings.Language) + QStringLiteral("\r\n")
         + GetLabel(kMaximumSecondLine, settings.Language) + shown(max);

@@ -44,10 +44,6 @@ const KeyPresentation kPresentations[] = {
     {"Forage", Presentation::Share}, {"ADF", Presentation::Share},
 };
 
-// The keys whose levels the requirement record gives.
-const char *const kLevelKeys[] = {"Ca", "P",  "Mg", "K",  "S",  "Na", "Co", "Cu",   "Mo",
-                                  "Mn", "Fe", "F",  "I",  "Se", "Zn", "VitA", "VitD", "VitE"};
-
 std::optional<Presentation> presentationOf(const QString &key)
 {
     for (const KeyPresentation &k : kPresentations)
@@ -159,16 +155,12 @@ OptDouble AddCaPDetail(const QString &heading, const QString &notRated, ExpertDe
 
 void GetReqLevels(const clsNRCSheep &animal, const QString &key, ReqLevels &levels)
 {
-    bool known = false;
-    for (const char *k : kLevelKeys)
-        known = known || key == QLatin1String(k);
-    if (!known)
-        return;
-    for (qint16 level = 0; level < 4; ++level) {
-        const OptDouble v = animal.Level(key, level);
-        if (v)
+    // The requirement record knows which nutrients have levels; any other
+    // key reads as absent and leaves the levels as they were.
+    const int nutrient = clsNRCSheep::LevelNutrient(key);
+    for (qint16 level = 0; level < 4; ++level)
+        if (const OptDouble v = animal.LevelAt(nutrient, level))
             levels[size_t(level)] = v;
-    }
 }
 
 void WriteExpertDetails(clsDataProvider &db, const ExpertDetails &rows)
@@ -229,8 +221,7 @@ void WriteExpertHeader(const clsRationSheep &ration, clsDataProvider &db, const 
     rs.SetText(QStringLiteral("UnitAnimalWeight"), s.UnitAnimalWeight);
     // The intake's unit, so the report labels it as it was written.
     rs.SetText(QStringLiteral("UnitFeedQty"), s.UnitFeedQty);
-    const QString name = ration.RationName();
-    rs.SetText(QStringLiteral("RationName"), name.size() >= 5 ? name.left(name.size() - 4) : QString());
+    rs.SetText(QStringLiteral("RationName"), ration.RationNameWithoutExtension());
     rs.SetText(QStringLiteral("Animal"), animal.AnimalLabel(animal.AnimalID()));
     rs.SetText(QStringLiteral("Stage"), animal.StageLabel(animal.StageID()));
     // No body weight gives no share of it, rather than a division by zero.

@@ -54,6 +54,12 @@ public:
 
     QString RationName() const { return m_rationName; }
     void setRationName(const QString &v) { m_rationName = v; }
+    // The name without the ration file's four-character extension, as the
+    // reports title it; empty for a name too short to hold one.
+    QString RationNameWithoutExtension() const
+    {
+        return m_rationName.size() > 4 ? m_rationName.left(m_rationName.size() - 4) : QString();
+    }
 
     // A new ration's animal is a fresh, unloaded requirement record; setting
     // none is allowed and reads back as none.

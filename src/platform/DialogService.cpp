@@ -64,16 +64,24 @@ QStringList DialogService::QtFilters(const QString &classicFilter)
 }
 
 namespace {
-// A Help button that opens the help and leaves the box open (the button box
-// would otherwise close it as it does for every button), and F1 for the same.
+// Whether a dialog of this help context offers help.
+bool offersHelp(int helpContext) { return helpContext > 0 && ContextHelp::Available(); }
+
+// A dialog's Help button and F1 open the help at its context.
+void wireHelp(QAbstractButton *help, QWidget *from, int helpContext)
+{
+    QObject::connect(help, &QAbstractButton::clicked, from, [from, helpContext] { ContextHelp::Request(from, helpContext); });
+    ContextHelp::AddF1(from, helpContext);
+}
+
+// A Help button that leaves the box open (the button box would otherwise
+// close it as it does for every button).
 void addHelp(QMessageBox &box, int helpContext)
 {
     QAbstractButton *help = box.addButton(QMessageBox::Help);
     if (auto *buttons = box.findChild<QDialogButtonBox *>())
         QObject::disconnect(help, nullptr, buttons, nullptr);
-    QMessageBox *from = &box;
-    QObject::connect(help, &QAbstractButton::clicked, from, [from, helpContext] { ContextHelp::Request(from, helpContext); });
-    ContextHelp::AddF1(from, helpContext);
+    wireHelp(help, &box, helpContext);
 }
 
 int showMessageBox(const QString &prompt, int buttons, const QString &title, int helpContext, QWidget *parent)
@@ -113,7 +121,7 @@ int showMessageBox(const QString &prompt, int buttons, const QString &title, int
     for (const B &b : set)
         if (b.code == vb::vbCancel || set.size() == 1)
             box.setEscapeButton(b.b);
-    if (helpContext > 0 && ContextHelp::Available())
+    if (offersHelp(helpContext))
         addHelp(box, helpContext);
     box.exec();
     const QAbstractButton *clicked = box.clickedButton();
@@ -152,7 +160,7 @@ QString QtDialogService::InputBox(const QString &prompt, const QString &title, c
 static FileDialogResult runFileDialog(const FileDialogOptions &o, bool save)
 {
     QFileDialog dlg(parentOr(o.parent), o.title);
-    if (o.helpContext > 0 && ContextHelp::Available())
+    if (offersHelp(o.helpContext))
         dlg.setOption(QFileDialog::DontUseNativeDialog); // a native dialog takes no Help button
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : (o.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
@@ -183,16 +191,15 @@ static FileDialogResult runFileDialog(const FileDialogOptions &o, bool save)
             header->resizeSection(c, std::max(header->sectionSize(c), fm.horizontalAdvance(name) + 3 * fm.averageCharWidth()));
         }
     }
-    if (o.helpContext > 0 && ContextHelp::Available()) {
+    if (offersHelp(o.helpContext)) {
         // Added last: setting the accept mode resets the dialog's buttons.
         if (auto *box = dlg.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))) {
             QPushButton *help = box->addButton(QDialogButtonBox::Help);
             help->setObjectName(QStringLiteral("helpButton"));
-            QFileDialog *from = &dlg;
-            const int context = o.helpContext;
-            QObject::connect(help, &QAbstractButton::clicked, from, [from, context] { ContextHelp::Request(from, context); });
+            wireHelp(help, &dlg, o.helpContext);
+        } else {
+            ContextHelp::AddF1(&dlg, o.helpContext);
         }
-        ContextHelp::AddF1(&dlg, o.helpContext);
     }
     FileDialogResult r;
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())

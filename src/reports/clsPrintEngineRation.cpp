@@ -206,8 +206,7 @@ void clsPrintEngine::LoadReportRationHeader()
     rs.SetText(QStringLiteral("UnitAnimalWeight"), unitWeight);
     rs.SetText(QStringLiteral("UnitFeedQty"), unitFeed);
     rs.SetText(QStringLiteral("UnitNutrientQty"), m_global.UnitNutrientQty());
-    const QString name = r.RationName();
-    rs.SetText(QStringLiteral("RationName"), name.size() > 4 ? name.left(name.size() - 4) : QString());
+    rs.SetText(QStringLiteral("RationName"), r.RationNameWithoutExtension());
     rs.SetText(QStringLiteral("Animal"), animal.AnimalLabel(animal.AnimalID()));
     rs.SetText(QStringLiteral("Stage"), animal.StageLabel(animal.StageID()));
     // No weight gives no share of it (rather than a division by zero).

@@ -212,12 +212,11 @@ void ReportView::ShowReport(const QString &reportName, ErrorTrap &trap)
 {
     const clsGlobal global;
     std::shared_ptr<ReportDocument> document;
-    const bool rendered = trap.step([&] {
+    // A report that fails to build leaves no document: the view shows none.
+    trap.step([&] {
         document = ReportDocument::Build(ReportDocument::TemplatePath(global.RptPath(), reportName),
                                          clsGlobal::RptDatabasePathAndName(), QLocale());
     });
-    if (!rendered)
-        document.reset();
     trap.step([&] {
         setLanguage(global.Language());
         setDocument(document);
