@@ -26,6 +26,7 @@
 #include "feed_library/nutrient_tabs/NutrientTabCatalog.h"
 #include "feed_library/nutrient_tabs/ctlNutrientTab.h"
 #include "feeds/clsFeedSheep.h"
+#include "feeds/mdlFeedKey.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/mdlHelp.h"
 #include "platform/EscapeRelease.h"
@@ -223,10 +224,8 @@ void frmFeedLibrary::BuildControls()
     m_spnCost = spin("spnCost", 2, 0, 99, 0.01);
     m_spnRefusal = spin("spnRefusal", 0, 0, 100, 1);
     connect(m_spnDMPerc, &NumericSpin::Change, this, &frmFeedLibrary::spnDMPerc_Change);
-    connect(m_spnCost, &NumericSpin::Change, this, [this] {
-        if (!mFilling)
-            mCostEdited = true;
-    });
+    // Only the user's changes: the window fills the field quietly.
+    connect(m_spnCost, &NumericSpin::Change, this, [this] { mCostEdited = true; });
 
     m_chkActivateFeed = new QCheckBox(m_central);
     m_chkActivateFeed->setObjectName(QStringLiteral("chkActivateFeed"));
@@ -633,7 +632,7 @@ void frmFeedLibrary::Display()
                 if (!key.isEmpty() && !m_cboDesc->HasKey(key))
                     cboDescLoad();
                 if (!key.isEmpty() && m_cboDesc->SelectKey(key))
-                    ShowStoredFeed(KeyFeedID(key));
+                    ShowStoredFeed(mdlFeedKey::FeedID(key));
                 else
                     ShowFirstFeed();
             });
@@ -645,8 +644,7 @@ void frmFeedLibrary::Display()
         show();
         raise();
         activateWindow();
-        m_cboDesc->lineEdit()->deselect();
-        m_cboDesc->lineEdit()->setCursorPosition(0);
+        DescToStart();
         QCoreApplication::processEvents();
     });
 }
@@ -745,7 +743,7 @@ void frmFeedLibrary::HandleNewBlend(const QString &sNewBlendKey, const QString &
         trap.step([&] {
             cboDescLoad();
             if (m_cboDesc->SelectKey(sNewBlendKey))
-                ShowStoredFeed(KeyFeedID(sNewBlendKey));
+                ShowStoredFeed(mdlFeedKey::FeedID(sNewBlendKey));
             else
                 SelectCurrentFeedInList();
         });
@@ -753,7 +751,7 @@ void frmFeedLibrary::HandleNewBlend(const QString &sNewBlendKey, const QString &
     // The caller hears of the stored feed in every view.
     trap.step([&] {
         clsFeedSheep stored;
-        stored.setFeedID(KeyFeedID(sNewBlendKey));
+        stored.setFeedID(mdlFeedKey::FeedID(sNewBlendKey));
         stored.Load();
         if (stored.IsActive() != 0)
             Notify(QStringLiteral("AddNew"), sNewBlendKey, stored.Filter(), sNewFeedDesc);

@@ -191,9 +191,6 @@ private:
     void RefreshListTooltip();
     QString TypeText(const QString &feedType) const;
     QString SequenceText() const;
-    // A feed's key in the list ("FeedID|FeedType") and its way back.
-    static QString FeedKey(qint32 feedID, const QString &feedType);
-    static qint32 KeyFeedID(const QString &key);
     static bool Lists(const std::vector<ListRow> &rows, const QString &key);
     QString CurrentFeedKey() const;
     void SelectCurrentFeedInList();
@@ -202,6 +199,8 @@ private:
 
     // Display, edit modes, nutrient tabs.
     void GetFeed(qint32 feedID);
+    // The feed name box shows the start of the name, nothing selected.
+    void DescToStart();
     void DisplayFeed();
     void RefreshDisplay();
     void DisplayLocked();
@@ -280,7 +279,6 @@ private:
     Money mCostValue;
     QString mCostShownUnit;
     bool mCostEdited = false;
-    bool mFilling = false;
 
     // Where the nutrient frame starts (pixels): right of the widest field.
     int mFrameLeft = 0;

@@ -7,6 +7,7 @@
 #include "feed_library/frmMemo.h"
 #include "feeds/blending/frmBlend.h"
 #include "feeds/clsFeedSheep.h"
+#include "feeds/mdlFeedKey.h"
 #include "foundation/ErrorTrap.h"
 #include "platform/DialogService.h"
 #include "platform/ImageCombo.h"
@@ -17,19 +18,6 @@
 namespace {
 
 const QString kModule = QStringLiteral("frmFeedLibrary");
-
-// Whether the published feeds of a type are offered in the selection lists.
-struct IncludeRow
-{
-    const char *feedType;
-    QString (clsGlobal::*included)() const;
-};
-const IncludeRow kIncludes[] = {
-    {"Forage", &clsGlobal::IncludeNRCForage},
-    {"Energy", &clsGlobal::IncludeNRCEnergy},
-    {"Protein", &clsGlobal::IncludeNRCProtein},
-    {"Mineral", &clsGlobal::IncludeNRCMineral},
-};
 
 } // namespace
 
@@ -102,7 +90,7 @@ void frmFeedLibrary::FeedSaveAs()
         if (mToolbar->HasTool(mFeedType))
             mToolbar->setChecked(mFeedType, true);
         cboDescLoad();
-        m_cboDesc->SelectKey(FeedKey(id, mFeedType));
+        m_cboDesc->SelectKey(mdlFeedKey::Make(id, mFeedType));
         ShowFilterTool(mListFilter);
         ShowStoredFeed(id);
     });
@@ -180,7 +168,7 @@ void frmFeedLibrary::FeedDelete()
             StartNewFeed();
         } else if (!nextKey.isEmpty()) {
             m_cboDesc->SelectKey(nextKey);
-            ShowStoredFeed(KeyFeedID(nextKey));
+            ShowStoredFeed(mdlFeedKey::FeedID(nextKey));
         }
     });
     trap.step([&] {
@@ -234,11 +222,7 @@ void frmFeedLibrary::chkActivateFeed_Click()
         return;
     }
     bool included = false;
-    trap.step([&] {
-        for (const IncludeRow &row : kIncludes)
-            if (mCurrentFeed->FeedType() == QLatin1String(row.feedType))
-                included = (mGlobal.*row.included)() == QLatin1String("1");
-    });
+    trap.step([&] { included = mGlobal.IncludesNRC(mCurrentFeed->FeedType()); });
     // A published feed of a type the selection lists leave out is in none of them.
     if (mCurrentFeed->Filter() == QLatin1String("Default") && !included)
         return;

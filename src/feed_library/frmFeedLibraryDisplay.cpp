@@ -38,10 +38,15 @@ void setBackground(QWidget *w, bool editable)
 
 } // namespace
 
-void frmFeedLibrary::GetFeed(qint32 feedID)
+void frmFeedLibrary::DescToStart()
 {
+    // The start of the name in view, nothing selected.
     m_cboDesc->lineEdit()->deselect();
     m_cboDesc->lineEdit()->setCursorPosition(0);
+}
+
+void frmFeedLibrary::GetFeed(qint32 feedID)
+{
     auto feed = std::make_shared<clsFeedSheep>();
     feed->setFeedID(feedID);
     feed->Load();
@@ -75,9 +80,7 @@ void frmFeedLibrary::ShowCost()
     const QString unit = mGlobal.UnitFeedQty();
     const double perKg = mCostValue.toDouble();
     const double shown = unit == QLatin1String("Metric") ? perKg : *mUnits.cvPerKgToPerLb(perKg);
-    mFilling = true;
     m_spnCost->setValueQuiet(std::round(shown * 100.0) / 100.0);
-    mFilling = false;
     mCostShownUnit = unit;
     mCostEdited = false;
 }
@@ -118,18 +121,16 @@ void frmFeedLibrary::DisplayFeed()
     if (!mCurrentFeed)
         return;
     const std::shared_ptr<clsFeedSheep> feed = mCurrentFeed;
-    mFilling = true;
+    // Filled quietly: no field reports these values as the user's changes.
     trap.step([&] {
         m_cboDesc->setEditText(feed->Descs(mGlobal.Language()));
-        m_cboDesc->lineEdit()->deselect();
-        m_cboDesc->lineEdit()->setCursorPosition(0);
+        DescToStart();
     });
     trap.step([&] { m_spnRefusal->setValueQuiet(feed->Refusal()); });
     trap.step([&] {
         mCostValue = feed->Cost();
         ShowCost();
     });
-    mFilling = true;
     trap.step([&] {
         m_chkActivateFeed->setChecked(mEditMode == kAddNew || feed->IsActive() != 0);
         ShowFeedLabels();
@@ -139,7 +140,6 @@ void frmFeedLibrary::DisplayFeed()
         m_spnDMPerc->setValueQuiet(feed->DMPerc());
         feed->setDMPerc(m_spnDMPerc->value());
     });
-    mFilling = false;
     for (const auto &kv : mNutrientTabs)
         if (!trap.step([&] {
                 kv.second->setFeed(feed);
@@ -189,8 +189,7 @@ void frmFeedLibrary::RefreshDisplay()
         m_cboDesc->lineEdit()->setReadOnly(!adding);
         if (m_cboDesc->isVisible() && m_cboDesc->isEnabled())
             m_cboDesc->setFocus();
-        m_cboDesc->lineEdit()->deselect();
-        m_cboDesc->lineEdit()->setCursorPosition(0);
+        DescToStart();
     });
 }
 
@@ -279,7 +278,7 @@ void frmFeedLibrary::InitUserControls()
 
 void frmFeedLibrary::spnDMPerc_Change()
 {
-    if (mFilling || !mCurrentFeed)
+    if (!mCurrentFeed)
         return;
     ErrorTrap trap(kModule, QStringLiteral("spnDMPerc_Change"));
     trap.step([&] { mCurrentFeed->setDMPerc(m_spnDMPerc->value()); });

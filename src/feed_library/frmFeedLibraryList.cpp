@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "feeds/clsFeedSheep.h"
+#include "feeds/mdlFeedKey.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/clsDataProvider.h"
 #include "platform/Collation.h"
@@ -70,16 +71,6 @@ const NavigateRow kNavigateBetween = {true, true, true, true};
 
 } // namespace
 
-QString frmFeedLibrary::FeedKey(qint32 feedID, const QString &feedType)
-{
-    return QString::number(feedID) + QLatin1Char('|') + feedType;
-}
-
-qint32 frmFeedLibrary::KeyFeedID(const QString &key)
-{
-    return key.section(QLatin1Char('|'), 0, 0).toInt();
-}
-
 bool frmFeedLibrary::Lists(const std::vector<ListRow> &rows, const QString &key)
 {
     return std::any_of(rows.begin(), rows.end(), [&](const ListRow &r) { return r.key == key; });
@@ -89,7 +80,7 @@ QString frmFeedLibrary::CurrentFeedKey() const
 {
     if (!mCurrentFeed)
         return {};
-    return FeedKey(mCurrentFeed->FeedID(), mCurrentFeed->FeedType());
+    return mdlFeedKey::Make(mCurrentFeed->FeedID(), mCurrentFeed->FeedType());
 }
 
 QString frmFeedLibrary::StoredFilter() const
@@ -103,7 +94,7 @@ void frmFeedLibrary::ShowFirstFeed()
     if (m_cboDesc->ItemCount() > 0)
         m_cboDesc->SelectPosition(1);
     if (m_cboDesc->HasSelection())
-        ShowStoredFeed(KeyFeedID(m_cboDesc->SelectedKey()));
+        ShowStoredFeed(mdlFeedKey::FeedID(m_cboDesc->SelectedKey()));
     else
         StartNewFeed();
 }
@@ -142,7 +133,7 @@ std::vector<frmFeedLibrary::ListRow> frmFeedLibrary::QueryFeedList(const QString
             ListRow r;
             r.id = qint32(rs.Integer(QStringLiteral("FeedID")));
             const QString feedType = rs.Text(QStringLiteral("FeedType"));
-            r.key = FeedKey(r.id, feedType);
+            r.key = mdlFeedKey::Make(r.id, feedType);
             r.desc = rs.Text(QStringLiteral("Desc"));
             r.created = rs.Text(QStringLiteral("DateCreated"));
             // The picture follows the row's own filter, never the view.
@@ -200,7 +191,7 @@ void frmFeedLibrary::cboDesc_Click()
         trap.step([&] { SelectCurrentFeedInList(); });
         return;
     }
-    trap.step([&] { ShowStoredFeed(KeyFeedID(m_cboDesc->SelectedKey())); });
+    trap.step([&] { ShowStoredFeed(mdlFeedKey::FeedID(m_cboDesc->SelectedKey())); });
 }
 
 void frmFeedLibrary::cboDesc_KeyDown(int &keyCode)
@@ -232,7 +223,7 @@ void frmFeedLibrary::cboDesc_KeyPress(int &keyAscii)
             if (!ConfirmAndSave())
                 return;
             m_cboDesc->SelectPosition(pos);
-            ShowStoredFeed(KeyFeedID(m_cboDesc->SelectedKey()));
+            ShowStoredFeed(mdlFeedKey::FeedID(m_cboDesc->SelectedKey()));
             return;
         }
     });
@@ -261,7 +252,7 @@ void frmFeedLibrary::Navigate(const QString &direction)
         if (to >= 1)
             m_cboDesc->SelectPosition(to);
         if (m_cboDesc->HasSelection())
-            ShowStoredFeed(KeyFeedID(m_cboDesc->SelectedKey()));
+            ShowStoredFeed(mdlFeedKey::FeedID(m_cboDesc->SelectedKey()));
     });
 }
 

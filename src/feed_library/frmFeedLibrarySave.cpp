@@ -9,6 +9,7 @@
 #include "feed_library/nutrient_tabs/ctlNutrientTab.h"
 #include "feed_library/nutrient_tabs/mdlCtlShared.h"
 #include "feeds/clsFeedSheep.h"
+#include "feeds/mdlFeedKey.h"
 #include "foundation/ErrorTrap.h"
 #include "platform/DialogService.h"
 #include "platform/ImageCombo.h"
@@ -41,8 +42,7 @@ bool frmFeedLibrary::ValidData()
             DialogService::instance().MsgBox(ResGet(400), vb::vbOKOnly, clsGlobal::AppName(), this);
             if (m_cboDesc->isVisible() && m_cboDesc->isEnabled()) {
                 m_cboDesc->setFocus();
-                m_cboDesc->lineEdit()->deselect();
-                m_cboDesc->lineEdit()->setCursorPosition(0);
+                DescToStart();
             }
             valid = false;
             return;
@@ -106,7 +106,7 @@ bool frmFeedLibrary::ConfirmAndSave(bool *declined)
     if (id == 0)
         return false;
     if (mCurrentFeed->IsActive() != 0)
-        Notify(editMode, FeedKey(id, mCurrentFeed->FeedType()), mCurrentFeed->Filter(),
+        Notify(editMode, mdlFeedKey::Make(id, mCurrentFeed->FeedType()), mCurrentFeed->Filter(),
                mCurrentFeed->Descs(mGlobal.Language()));
     mEditMode = kEdit;
     return true;
@@ -122,7 +122,7 @@ void frmFeedLibrary::SaveFeed()
     if (id == 0)
         return;
     const QString editMode = mEditMode;
-    const QString key = FeedKey(id, mCurrentFeed->FeedType());
+    const QString key = mdlFeedKey::Make(id, mCurrentFeed->FeedType());
     trap.step([&] {
         if (editMode == kAddNew && mListFilter != QLatin1String("Default")) {
             cboDescLoad();
@@ -131,7 +131,7 @@ void frmFeedLibrary::SaveFeed()
                 mFeedType = mCurrentFeed->FeedType();
             }
         } else if (m_cboDesc->HasSelection()) {
-            GetFeed(KeyFeedID(m_cboDesc->SelectedKey()));
+            GetFeed(mdlFeedKey::FeedID(m_cboDesc->SelectedKey()));
             mFeedType = mCurrentFeed->FeedType();
         } else if (m_cboDesc->ItemCount() > 0) {
             m_cboDesc->SelectPosition(1);

@@ -120,6 +120,24 @@ RUV_TEXT(TransitionOnBalance, Preferences, "TransitionOnBalance", "ssRandomBarsH
 RUV_TEXT(Expert, ExpertSection, "Selected", "Brivo")
 #undef RUV_TEXT
 
+bool clsGlobal::IncludesNRC(const QString &feedType) const
+{
+    static const struct
+    {
+        const char *feedType;
+        QString (clsGlobal::*setting)() const;
+    } kIncludes[] = {
+        {"Forage", &clsGlobal::IncludeNRCForage},
+        {"Energy", &clsGlobal::IncludeNRCEnergy},
+        {"Protein", &clsGlobal::IncludeNRCProtein},
+        {"Mineral", &clsGlobal::IncludeNRCMineral},
+    };
+    for (const auto &row : kIncludes)
+        if (feedType == QLatin1String(row.feedType))
+            return (this->*row.setting)() == QLatin1String("1");
+    return false;
+}
+
 qint16 clsGlobal::SelectedBlendNRC() const { return VbFormat::CInt(get(FeedLibrary, "SelectedBlend", "0")); }
 void clsGlobal::setSelectedBlendNRC(qint16 value) { set(FeedLibrary, "SelectedBlend", int(value)); }
 

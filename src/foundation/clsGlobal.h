@@ -96,6 +96,9 @@ public:
     void setIncludeNRCProtein(const QString &value);
     QString IncludeNRCMineral() const;              // default "1"
     void setIncludeNRCMineral(const QString &value);
+    // Whether the published feeds of a feed type are offered in the feed
+    // selection lists (its setting above reads "1"); false for another type.
+    bool IncludesNRC(const QString &feedType) const;
     QString IncludeMultiFeed() const;               // default "0"
     void setIncludeMultiFeed(const QString &value);
 

@@ -11,6 +11,7 @@
 #include "feeds/blending/IBlendReceiver.h"
 #include "feeds/blending/mdlBlend.h"
 #include "feeds/clsFeedSheep.h"
+#include "feeds/mdlFeedKey.h"
 #include "foundation/ErrorTrap.h"
 #include "foundation/clsDataProvider.h"
 #include "foundation/HelpContexts.h"
@@ -95,11 +96,6 @@ frmBlend *&currentRef()
 {
     static frmBlend *current = nullptr;
     return current;
-}
-
-qint32 feedIDOfKey(const QString &key)
-{
-    return key.section(QLatin1Char('|'), 0, 0).toInt();
 }
 
 double round2(double v)
@@ -402,7 +398,7 @@ void frmBlend::cboFeedLoad()
                     r.value = *v;
                 }
                 const QString feedType = rs.Text(QStringLiteral("FeedType"));
-                r.key = QString::number(rs.Integer(QStringLiteral("FeedID"))) + QLatin1Char('|') + feedType;
+                r.key = mdlFeedKey::Make(qint32(rs.Integer(QStringLiteral("FeedID"))), feedType);
                 r.desc = rs.Text(QStringLiteral("Desc"));
                 r.image = m_graphic.GetPictureIndex(rs.Text(QStringLiteral("Filter")), feedType, QStringLiteral("NRC"));
                 rows.push_back(std::move(r));
@@ -605,14 +601,14 @@ void frmBlend::cmdBlend_Click()
     clsFeedSheep feed;
     qint32 id = 0;
     if (!trap.step([&] {
-            id = feed.Blend(feedIDOfKey(m_cboFeed[0]->SelectedKey()), feedIDOfKey(m_cboFeed[1]->SelectedKey()),
+            id = feed.Blend(mdlFeedKey::FeedID(m_cboFeed[0]->SelectedKey()), mdlFeedKey::FeedID(m_cboFeed[1]->SelectedKey()),
                             input1, input2, target, m_blendType);
         }))
         return;
     if (id <= 0)
         return;
     trap.step([&] {
-        const QString key = QString::number(id) + QLatin1Char('|') + m_feedType;
+        const QString key = mdlFeedKey::Make(id, m_feedType);
         const QString desc = feed.Descs(m_global.Language());
         if (m_receiver)
             m_receiver->HandleNewBlend(key, desc);

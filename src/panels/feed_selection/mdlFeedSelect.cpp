@@ -1,5 +1,6 @@
 #include "panels/feed_selection/mdlFeedSelect.h"
 
+#include "feeds/mdlFeedKey.h"
 #include "foundation/clsGlobal.h"
 #include "platform/Collation.h"
 
@@ -12,7 +13,7 @@ QColor ScrollBarColour() { return QColor(0xC8, 0xC8, 0xC8); }
 
 QString FeedKey(qint32 feedID, const QString &sFeedType)
 {
-    return QString::number(feedID) + QLatin1Char('|') + sFeedType;
+    return mdlFeedKey::Make(feedID, sFeedType);
 }
 
 qint32 FeedIDOfKey(const QString &sFeedKey)
@@ -35,16 +36,7 @@ int CompareDesc(const QString &a, const QString &b)
 
 bool IncludeSetting(const clsGlobal &global, const QString &sFeedType)
 {
-    QString value;
-    if (sFeedType == QLatin1String("Forage"))
-        value = global.IncludeNRCForage();
-    else if (sFeedType == QLatin1String("Energy"))
-        value = global.IncludeNRCEnergy();
-    else if (sFeedType == QLatin1String("Protein"))
-        value = global.IncludeNRCProtein();
-    else if (sFeedType == QLatin1String("Mineral"))
-        value = global.IncludeNRCMineral();
-    return value == QLatin1String("1");
+    return global.IncludesNRC(sFeedType);
 }
 
 } // namespace mdlFeedSelect
