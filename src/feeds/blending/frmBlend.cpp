@@ -232,10 +232,11 @@ void frmBlend::Form_Load()
     ErrorTrap trap(kModule, QStringLiteral("Form_Load"));
     trap.step([&] { mdlHelp::SetHelpFile(m_global.HelpFile()); });
     trap.step([&] {
-        m_global.SetFormPosition(this, kDefaultWidth, kDefaultHeight);
-        // A fixed-size dialog: only the stored place is taken.
+        // A fixed-size dialog: only the stored place is taken. The size comes
+        // first, so a first opening is centred for it.
         const QScreen *screen = Twips::ScreenOf(this);
         setFixedSize(Twips::ToPixelsX(kClientWidth, screen), Twips::ToPixelsY(kClientHeight, screen));
+        m_global.SetFormPosition(this, kDefaultWidth, kDefaultHeight);
     });
     trap.step([&] { GetLabels(); });
     trap.step([&] { InitControls(); });

@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -463,6 +465,17 @@ TEST_F(BlendDialog, CancelEscapeAndTheCloseBoxStoreNothing)
     EXPECT_TRUE(receiver.calls.empty());
     EXPECT_TRUE(dialogs.calls().empty());
     EXPECT_TRUE(mdlRegistry::RegValueExists(clsGlobal::AppName(), "FormPositions\\frmBlend", "Width"));
+}
+
+// A first opening (no stored place) stands in the middle of the screen, for
+// the dialog's own size.
+TEST_F(BlendDialog, FirstOpeningIsCentredForItsSize)
+{
+    run("Energy", [](frmBlend *d) {
+        const QRect screen = d->screen()->geometry();
+        EXPECT_LE(std::abs(d->geometry().center().x() - screen.center().x()), 2);
+        EXPECT_LE(std::abs(d->geometry().center().y() - screen.center().y()), 2);
+    });
 }
 
 // A feed type with no feed to list leaves nothing to blend.
