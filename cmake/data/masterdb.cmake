@@ -8,11 +8,15 @@ add_executable(ruvanta_mkmasterdb
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/BuildError.h
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/CsvTable.h
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/CsvTable.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/CsvText.h
+  ${CMAKE_SOURCE_DIR}/src/platform/CsvText.cpp
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/MasterDbBuilder.h
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/MasterDbBuilder.cpp
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/SqlScript.h
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/SqlScript.cpp)
 target_link_libraries(ruvanta_mkmasterdb PRIVATE Qt6::Core Qt6::Sql)
+# The CSV reader is the program's own (platform/ needs nothing but Qt Core).
+target_include_directories(ruvanta_mkmasterdb PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(ruvanta_mkmasterdb PRIVATE -Wall -Wextra)
 # A fixed place, so the tests can run the tool on faulty inputs.
 set_target_properties(ruvanta_mkmasterdb PROPERTIES

@@ -20,9 +20,13 @@ add_executable(ruvanta_mkreportdb
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/BuildError.h
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/CsvTable.h
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/CsvTable.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/CsvText.h
+  ${CMAKE_SOURCE_DIR}/src/platform/CsvText.cpp
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/SqlScript.h
   ${CMAKE_SOURCE_DIR}/tools/mkmasterdb/SqlScript.cpp)
 target_link_libraries(ruvanta_mkreportdb PRIVATE Qt6::Core Qt6::Sql)
+# The CSV reader is the program's own (platform/ needs nothing but Qt Core).
+target_include_directories(ruvanta_mkreportdb PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(ruvanta_mkreportdb PRIVATE -Wall -Wextra)
 set_target_properties(ruvanta_mkreportdb PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)

@@ -4,15 +4,32 @@ namespace CsvText {
 
 bool Parse(const QString &text, QList<QStringList> *records, QString *error)
 {
+    int line = 0;
+    QString reason;
+    if (Parse(text, records, nullptr, &line, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("line %1: %2").arg(line).arg(reason);
+    return false;
+}
+
+bool Parse(const QString &text, QList<QStringList> *records, QList<int> *lines, int *errorLine, QString *reason)
+{
     records->clear();
+    if (lines)
+        lines->clear();
     QStringList record;
     QString field;
     bool quoted = false, wasQuoted = false, any = false;
-    int line = 1, quoteLine = 0;
+    int line = 1, quoteLine = 0, recordLine = 0;
     auto fail = [&](const QString &why) {
-        if (error)
-            *error = QStringLiteral("line %1: %2").arg(line).arg(why);
+        if (errorLine)
+            *errorLine = line;
+        if (reason)
+            *reason = why;
         records->clear();
+        if (lines)
+            lines->clear();
         return false;
     };
     auto endField = [&] {
@@ -24,6 +41,8 @@ bool Parse(const QString &text, QList<QStringList> *records, QString *error)
         if (any) {
             endField();
             records->append(record);
+            if (lines)
+                lines->append(recordLine);
         }
         record.clear();
         any = false;
@@ -56,6 +75,8 @@ bool Parse(const QString &text, QList<QStringList> *records, QString *error)
             ++line;
             continue;
         }
+        if (!any)
+            recordLine = line;
         any = true;
         if (c == u',') {
             endField();

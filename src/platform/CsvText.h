@@ -14,4 +14,8 @@ namespace CsvText {
 // for a quote that is never closed or text after a closing quote.
 bool Parse(const QString &text, QList<QStringList> *records, QString *error = nullptr);
 
+// The same, also giving the line each record starts on (lines, when asked)
+// and, on failure, the line at fault and the reason apart.
+bool Parse(const QString &text, QList<QStringList> *records, QList<int> *lines, int *errorLine, QString *reason);
+
 } // namespace CsvText

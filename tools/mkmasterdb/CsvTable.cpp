@@ -1,6 +1,7 @@
 #include "CsvTable.h"
 
 #include "BuildError.h"
+#include "platform/CsvText.h"
 
 #include <QFile>
 
@@ -9,76 +10,16 @@ namespace {
 // Splits the text into records of fields, keeping the starting line of each.
 QVector<CsvTable::Record> splitRecords(const QString &path, const QString &text)
 {
+    QList<QStringList> records;
+    QList<int> lines;
+    int errorLine = 0;
+    QString reason;
+    if (!CsvText::Parse(text, &records, &lines, &errorLine, &reason))
+        throw BuildError(path, errorLine, reason);
     QVector<CsvTable::Record> out;
-    CsvTable::Record cur;
-    QString field;
-    bool quoted = false;      // inside a quoted field
-    bool wasQuoted = false;   // the current field was quoted (only a separator may follow)
-    bool any = false;         // the current record has content
-    int line = 1;
-    int quoteLine = 0;
-
-    auto endField = [&] {
-        cur.fields << field;
-        field.clear();
-        wasQuoted = false;
-    };
-    auto endRecord = [&] {
-        // A blank line carries no record.
-        if (any) {
-            endField();
-            out << cur;
-        }
-        cur = CsvTable::Record();
-        any = false;
-    };
-
-    const int n = text.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < n && text.at(i + 1) == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                    wasQuoted = true;
-                }
-            } else {
-                if (c == u'\n')
-                    ++line;
-                field += c;
-            }
-            continue;
-        }
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            continue;
-        if (c == u'\n' || c == u'\r') {
-            endRecord();
-            ++line;
-            continue;
-        }
-        if (!any)
-            cur.line = line;
-        any = true;
-        if (c == u',') {
-            endField();
-        } else if (c == u'"') {
-            if (!field.isEmpty() || wasQuoted)
-                throw BuildError(path, line, QStringLiteral("a quote inside an unquoted field"));
-            quoted = true;
-            quoteLine = line;
-        } else {
-            if (wasQuoted)
-                throw BuildError(path, line, QStringLiteral("text after the closing quote of a field"));
-            field += c;
-        }
-    }
-    if (quoted)
-        throw BuildError(path, quoteLine, QStringLiteral("a quoted field is never closed"));
-    if (any)
-        endRecord();
+    out.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        out.push_back({lines.at(i), records.at(i)});
     return out;
 }
 
