@@ -46,6 +46,28 @@ std::unique_ptr<QTextDocument> makeDocument(const QString &html, double width)
     return doc;
 }
 
+// One band of the body at its place on the page. The painter's clip cuts
+// backgrounds and rules at the band's edges; the paint context's clip keeps
+// the layout from drawing the blocks outside the band, so that no line's
+// text is on two pages, hidden or not. (The layout draws the line above the
+// clip of a block that the clip starts inside: a page never starts inside a
+// block, ReportPaginator sees to it.)
+void drawBand(QPainter &p, const QTextDocument &body, const ReportPaginator::Band &band, double width)
+{
+    constexpr double inside = 0.1;
+    const double height = band.bottom - band.top;
+    if (height <= 0)
+        return;
+    p.save();
+    p.translate(0, band.pageY - band.top);
+    p.setClipRect(QRectF(-width, band.top, 3 * width, height), Qt::IntersectClip);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = QRectF(-width, band.top + inside, 3 * width, height - 2 * inside);
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    body.documentLayout()->draw(&p, ctx);
+    p.restore();
+}
+
 QString withPages(QString html, int page, int pages)
 {
     html.replace(ReportTemplate::PageMarker, QString::number(page));
@@ -98,11 +120,14 @@ std::unique_ptr<QTextDocument> ReportDocument::layoutFooter(double width, int pa
     return makeDocument(withPages(m_footer, page, pages), width);
 }
 
-std::unique_ptr<QTextDocument> ReportDocument::layoutBody(double width, double height) const
+ReportDocument::Laid ReportDocument::layOut(const QSizeF &area) const
 {
-    auto doc = makeDocument(m_body, width);
-    doc->setPageSize(QSizeF(width, height));
-    return doc;
+    Laid laid;
+    // One long page: where the pages break is the paginator's to say, not
+    // the text layout's, which lets lines and rows run across a page's foot.
+    laid.body = makeDocument(m_body, area.width());
+    laid.pages = ReportPaginator::Paginate(*laid.body, bodyHeight(area));
+    return laid;
 }
 
 QString ReportDocument::FooterHtml(int page, int pages) const { return withPages(m_footer, page, pages); }
@@ -117,7 +142,7 @@ double ReportDocument::bodyHeight(const QSizeF &area) const
 int ReportDocument::PageCount(const QPageLayout &layout) const
 {
     const QSizeF area = layout.paintRectPixels(int(kLayoutDpi)).size();
-    return layoutBody(area.width(), bodyHeight(area))->pageCount();
+    return int(layOut(area).pages.size());
 }
 
 void ReportDocument::Print(QPagedPaintDevice *device) const
@@ -128,9 +153,8 @@ void ReportDocument::Print(QPagedPaintDevice *device) const
     const double sx = device->logicalDpiX() / kLayoutDpi;
     const double sy = device->logicalDpiY() / kLayoutDpi;
     const QSizeF area(device->width() / sx, device->height() / sy);
-    const double pageBody = bodyHeight(area);
-    const auto body = layoutBody(area.width(), pageBody);
-    const int pages = body->pageCount();
+    const Laid laid = layOut(area);
+    const int pages = int(laid.pages.size());
 
     int from = 1, to = pages;
     if (auto *printer = dynamic_cast<QPrinter *>(device)) {
@@ -144,14 +168,8 @@ void ReportDocument::Print(QPagedPaintDevice *device) const
             device->newPage();
         p.save();
         p.scale(sx, sy);
-        p.save();
-        const double top = (page - 1) * pageBody;
-        p.translate(0, -top);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, top, area.width(), pageBody);
-        ctx.palette.setColor(QPalette::Text, Qt::black);
-        body->documentLayout()->draw(&p, ctx);
-        p.restore();
+        for (const ReportPaginator::Band &band : laid.pages[page - 1])
+            drawBand(p, *laid.body, band, area.width());
         if (hasFooter()) {
             const auto footer = layoutFooter(area.width(), page, pages);
             p.translate(0, area.height() - footer->size().height());

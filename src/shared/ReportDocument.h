@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "shared/ReportPaginator.h"
 #include "shared/ReportTemplate.h"
 
 class QPagedPaintDevice;
@@ -13,8 +14,9 @@ class QTextDocument;
 class ReportData;
 
 // A filled report, ready for the screen, the printer and PDF: the HTML that
-// its template gave, laid out page by page on whatever page the device has,
-// with the template's footer at the foot of every page. Knows no window.
+// its template gave, laid out on whatever page the device has and broken
+// into pages between lines and table rows (ReportPaginator), with the
+// template's footer at the foot of every page. Knows no window.
 class ReportDocument
 {
 public:
@@ -61,7 +63,13 @@ private:
     // The height the body has on each page of that area, the footer's
     // height and gap set apart.
     double bodyHeight(const QSizeF &area) const;
-    std::unique_ptr<QTextDocument> layoutBody(double width, double height) const;
+    // The body laid out for that area and broken into pages.
+    struct Laid
+    {
+        std::unique_ptr<QTextDocument> body;
+        QList<ReportPaginator::Page> pages;
+    };
+    Laid layOut(const QSizeF &area) const;
     std::unique_ptr<QTextDocument> layoutFooter(double width, int page, int pages) const;
 
     QString m_body;
