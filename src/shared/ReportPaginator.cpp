@@ -99,15 +99,22 @@ private:
 void Layout::collect()
 {
     QTextFrame *root = m_doc.rootFrame();
+    bool afterFrame = false;
     for (auto it = root->begin(); !it.atEnd(); ++it) {
         if (QTextFrame *frame = it.currentFrame()) {
             if (auto *table = qobject_cast<QTextTable *>(frame))
                 addTable(table);
             else
                 addFrame(frame);
-        } else {
-            addBlock(it.currentBlock());
+            afterFrame = true;
+            continue;
         }
+        // The empty block that always follows a table is laid over the
+        // table's foot, and draws nothing.
+        const QTextBlock block = it.currentBlock();
+        if (!(afterFrame && block.length() <= 1))
+            addBlock(block);
+        afterFrame = false;
     }
 }
 
@@ -193,7 +200,9 @@ double Layout::headingHeight(const Unit &u) const
     if (!u.table)
         return 0;
     const auto it = m_headings.constFind(u.table);
-    return it == m_headings.constEnd() ? 0 : it->bottom - it->top;
+    const double height = it == m_headings.constEnd() ? 0 : it->bottom - it->top;
+    // A heading that would fill most of every page is not worth repeating.
+    return height < m_pageHeight / 2 ? height : 0;
 }
 
 std::optional<double> Layout::splitInside(const Unit &u, double from, double limit) const
@@ -232,10 +241,10 @@ QList<ReportPaginator::Page> Layout::pages() const
             const Unit &u = m_units[i];
             start = resume >= 0 ? resume : u.top;
             // A table that goes on from the page before repeats its heading rows.
-            if (u.table) {
+            if (const double height = headingHeight(u); height > 0) {
                 const Heading h = m_headings.value(u.table);
                 page.append({h.top, h.bottom, 0});
-                bodyY = h.bottom - h.top;
+                bodyY = height;
             }
         }
         const double limit = start + m_pageHeight - bodyY;
@@ -333,11 +342,14 @@ void splitBlockAt(QTextDocument &doc, int pos)
 
 QList<ReportPaginator::Page> ReportPaginator::Paginate(QTextDocument &document, double pageHeight)
 {
+    // A page that holds nothing cannot be filled: everything on one.
+    if (pageHeight < 1)
+        return {{{0, document.size().height(), 0}}};
     QList<Page> pages;
-    for (int round = 0; round < kMaxRounds; ++round) {
+    for (int round = 0;; ++round) {
         pages = Layout(document, pageHeight).pages();
         QList<int> cuts = cutsInsideBlocks(document, pages);
-        if (cuts.isEmpty())
+        if (cuts.isEmpty() || round == kMaxRounds)
             break;
         // From the end, so that each split leaves the positions of the others be.
         std::sort(cuts.begin(), cuts.end(), std::greater<int>());

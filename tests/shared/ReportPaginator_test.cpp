@@ -187,3 +187,23 @@ TEST(ReportPaginator, PdfTextHoldsEveryLineOnceInOrder)
 }
 
 } // namespace
+
+// Pages lower than a line, or a table heading that fills most of a page, still
+// come to an end, with everything on them.
+TEST(ReportPaginator, PagesTooSmallForTheirContentStillEnd)
+{
+    const QString html = QStringLiteral("<p>one<br/>two<br/>three</p><table><thead><tr><th>H1<br/>H2<br/>H3<br/>H4</th>"
+                                        "</tr></thead><tr><td>x</td></tr><tr><td>y</td></tr><tr><td>z</td></tr></table>");
+    for (double pageHeight : {0.0, 5.0, 40.0, 90.0}) {
+        SCOPED_TRACE(pageHeight);
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setHtml(html);
+        doc.setTextWidth(300);
+        const QList<Page> pages = ReportPaginator::Paginate(doc, pageHeight);
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_NEAR(pages.last().last().bottom, doc.size().height(), 0.01);
+        for (int p = 1; p < pages.size(); ++p)
+            EXPECT_GE(pages[p].last().top, pages[p - 1].last().bottom - 0.01);
+    }
+}
