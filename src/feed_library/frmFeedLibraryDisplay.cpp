@@ -17,6 +17,7 @@
 #include "feed_library/nutrient_tabs/ctlNutrientTab.h"
 #include "feeds/clsFeedSheep.h"
 #include "foundation/ErrorTrap.h"
+#include "platform/DateLocale.h"
 #include "platform/ImageCombo.h"
 #include "platform/NumericSpin.h"
 
@@ -107,7 +108,7 @@ void frmFeedLibrary::ShowFeedLabels()
         m_lblDateCreated->setToolTip(QString());
     } else {
         const QDateTime created = mCurrentFeed->DateCreated();
-        const QLocale locale;
+        const QLocale locale = DateLocale::For(QLocale(), mGlobal.Language());
         m_lblDateCreated->setText(ResGet(111) + QStringLiteral(" ") + locale.toString(created.date(), QLocale::ShortFormat));
         m_lblDateCreated->setToolTip(locale.toString(created.time(), QLocale::ShortFormat));
     }

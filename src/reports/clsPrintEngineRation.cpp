@@ -3,7 +3,8 @@
 // Rpt_RationDetail (one line per feed). Numbers go in unrounded, in the units
 // chosen in the options, with the language and unit settings in the header
 // row for the template's labels. Text columns follow the user's locale (the
-// default locale, which is the system's).
+// default locale, which is the system's); a date under the bare C locale
+// takes the form of the interface language.
 #include <QDateTime>
 #include <QLocale>
 #include <QVariant>
@@ -12,6 +13,7 @@
 #include "formulation/clsNRCSheep.h"
 #include "formulation/clsRationSheep.h"
 #include "foundation/RowSet.h"
+#include "platform/DateLocale.h"
 #include "platform/Failure.h"
 #include "platform/VbFormat.h"
 #include "reports/clsPrintEngine.h"
@@ -320,7 +322,8 @@ void clsPrintEngine::LoadDetail(RowSet &rs, const clsFeedSheep &feed, const QStr
     rs.SetValue(QStringLiteral("FeedType"), feed.FeedType());
     const QDate created = feed.DateCreated().date();
     rs.SetValue(QStringLiteral("DateCreated"),
-                created.isValid() ? QVariant(QLocale().toString(created, QLocale::ShortFormat)) : QVariant());
+                created.isValid() ? QVariant(DateLocale::For(QLocale(), language).toString(created, QLocale::ShortFormat))
+                                  : QVariant());
 
     const OptDouble tqs = asFed(feed);
     const OptDouble cost = tqs ? OptDouble(*tqs * feed.Cost().toDouble()) : std::nullopt;

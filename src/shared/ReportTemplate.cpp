@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/DateLocale.h"
 #include "platform/Failure.h"
 #include "platform/VbFormat.h"
 #include "shared/ReportData.h"
@@ -871,11 +872,13 @@ private:
         return QDate::fromString(t, Qt::ISODate);
     }
 
+    // A short date is the user's, in the report's language when the system
+    // has no regional settings.
     QString formatDate(const QDate &d, const QString &pattern) const
     {
         if (pattern == QLatin1String("Long Date"))
             return longDateLocale().toString(d, QLocale::LongFormat);
-        return m_locale.toString(d, QLocale::ShortFormat);
+        return DateLocale::For(m_locale, m_language).toString(d, QLocale::ShortFormat);
     }
 
     // A long date names its day and month, so it speaks the report's
@@ -883,23 +886,10 @@ private:
     // of that language already, so its regional form stays too.
     QLocale longDateLocale() const
     {
-        struct LanguageRow
-        {
-            const char *name;
-            QLocale::Language language;
-        };
-        static const LanguageRow kLanguages[] = {
-            {"English", QLocale::English},
-            {"French", QLocale::French},
-        };
-        for (const LanguageRow &r : kLanguages) {
-            if (m_language != QLatin1String(r.name))
-                continue;
-            if (m_locale.language() == r.language)
-                return m_locale;
-            return QLocale(r.language, m_locale.territory());
-        }
-        return m_locale;
+        const QLocale::Language language = DateLocale::LanguageOf(m_language);
+        if (language == QLocale::AnyLanguage || m_locale.language() == language)
+            return m_locale;
+        return QLocale(language, m_locale.territory());
     }
 
     QString format(const Value &v, const QString &pattern) const

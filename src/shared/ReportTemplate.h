@@ -19,7 +19,8 @@ class ReportData;
 //                           also read ISO 8601 text); the user's locale
 //                           gives separators, currency and dates, but a
 //                           Long Date names its day and month in the
-//                           language set by {% language %}
+//                           language set by {% language %}, and under the
+//                           C locale a Short Date takes that language's form
 //   {{ expr | $name }}      formatted with the pattern held by a variable
 //   {% if expr %} … {% elif expr %} … {% else %} … {% endif %}
 //   {% for Table %} … {% endfor %}   once per row; Table.Column inside

@@ -1,6 +1,7 @@
 #include "FeedLibraryFixture.h"
 
 #include "feed_library/nutrient_tabs/mdlCtlShared.h"
+#include "support/DateCases.h"
 
 using namespace feedlib;
 
@@ -71,6 +72,29 @@ TEST_F(FeedDisplay, LooksOfTheNewThePublishedTheUserAndTheRationFeed)
     closeWindow();
     open("Forage", key(published, "Forage"), true);
     EXPECT_EQ(w().lblIFN()->text(), "International Number: 1-00-023");
+}
+
+// The creation line under each system locale and language: a system
+// without regional settings writes the date as the program's language does,
+// so a French screen names no English month; the time in its tooltip
+// follows the same locale.
+TEST_F(FeedDisplay, CreationDateUnderEachSystemLocaleAndLanguage)
+{
+    const qint32 id = addFeed("Forage", "User", "Oat hay", 88, ruvtest::kCreated.toString(Qt::ISODateWithMs));
+    for (const ruvtest::DateCase &c : ruvtest::kDateCases) {
+        SCOPED_TRACE(ruvtest::describe(c));
+        LocaleScope locale{QLocale(QString::fromLatin1(c.system))};
+        clsGlobal().setLanguage(QString::fromLatin1(c.language));
+        closeWindow();
+        open("Forage", key(id, "Forage"), true);
+        const bool french = QLatin1String(c.language) == QLatin1String("French");
+        const QString line = w().lblDateCreated()->text();
+        EXPECT_EQ(line, (french ? QStringLiteral("Créé le ") : QStringLiteral("Created on ")) + QLatin1String(c.date));
+        EXPECT_EQ(w().lblDateCreated()->toolTip(),
+                  QLocale(QString::fromLatin1(c.timeLocale)).toString(ruvtest::kCreated.time(), QLocale::ShortFormat));
+        if (french)
+            EXPECT_FALSE(ruvtest::namesAnEnglishMonth(line)) << line.toStdString();
+    }
 }
 
 TEST_F(FeedDisplay, DryMatterShowsTwoDecimalsAndAnUntouchedFeedAsksNothing)

@@ -20,8 +20,11 @@
 #include "reports/clsPrintEngine.h"
 #include "reports/frmPrintPreview.h"
 #include "shared/IPrintEngine.h"
+#include "shared/ReportDocument.h"
 #include "shared/ReportView.h"
 #include "shared/mdlPanelFactory.h"
+#include "support/DateCases.h"
+#include "support/LocaleScope.h"
 
 using namespace rpttest;
 
@@ -355,6 +358,37 @@ TEST_F(FeedReport, PreviewAsTheFeedLibraryAsksForIt)
     EXPECT_EQ(frmPrintPreview::Current(), w);
     EXPECT_EQ(w->ReportName(), "RationSheepNRC.rpt");
     EXPECT_EQ(feedRow()["Desc"].toString(), "Grass silage");
+}
+
+// The creation date on the feed report, as the preview shows it, under each
+// system locale and language: a system without regional settings writes it
+// as the report's language does, so a French report names no English month.
+TEST_F(FeedReport, CreationDateUnderEachSystemLocaleAndLanguage)
+{
+    QVariantMap values = silage();
+    values.insert(QStringLiteral("DateCreated"), ruvtest::kCreated.toString(Qt::ISODateWithMs));
+    const qint32 id = storeFeed(*s_db, "User", "Forage", "Grass silage", "Ensilage d'herbe", values);
+    const QRegularExpression created(QStringLiteral(">(?:Created on|Créé le)</td><td class=\"value\">([^<]*)</td>"));
+    for (const ruvtest::DateCase &c : ruvtest::kDateCases) {
+        SCOPED_TRACE(ruvtest::describe(c));
+        ruvtest::LocaleScope locale{QLocale(QString::fromLatin1(c.system))};
+        clsGlobal().setLanguage(QString::fromLatin1(c.language));
+        {
+            clsPrintEngine engine;
+            engine.setReportName(QStringLiteral("Feed.rpt"));
+            engine.setFeedID(id);
+            engine.Preview();
+        }
+        ASSERT_NE(frmPrintPreview::Current(), nullptr);
+        const auto document = frmPrintPreview::Current()->CRPreview()->document();
+        ASSERT_TRUE(document);
+        const QRegularExpressionMatch m = created.match(document->Html());
+        ASSERT_TRUE(m.hasMatch()) << document->Html().toStdString();
+        EXPECT_EQ(m.captured(1), QLatin1String(c.date));
+        if (QLatin1String(c.language) == QLatin1String("French"))
+            EXPECT_FALSE(ruvtest::namesAnEnglishMonth(m.captured(0)));
+    }
+    EXPECT_TRUE(dialogs.calls().empty()) << dialogs.messages().join("\n").toStdString();
 }
 
 // A published feed and a user feed with a memo, as PDF in both languages

@@ -11,6 +11,8 @@
 #include "platform/VbFormat.h"
 #include "reports/clsPrintEngine.h"
 #include "reports/frmPrintPreview.h"
+#include "support/DateCases.h"
+#include "support/LocaleScope.h"
 
 using namespace rpttest;
 
@@ -49,6 +51,8 @@ TEST_F(ReportTables, FeedLineWorkedValues)
         {"US", 10, 3.9683207193278043, 0.44092452436975604, 4.850169768067317},
         {"Metric", 0, 1.8, 0.0, 2.0},
     };
+    const QLocale enUS(QLocale::English, QLocale::UnitedStates);
+    ruvtest::LocaleScope locale(enUS);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.unit) + " refusal " + std::to_string(c.refusal));
         units("Metric", QString::fromLatin1(c.unit), "Metric");
@@ -61,12 +65,35 @@ TEST_F(ReportTables, FeedLineWorkedValues)
         EXPECT_DOUBLE_EQ(r["PropIntake"].toDouble(), 0.6);
         EXPECT_DOUBLE_EQ(r["DMPerc"].toDouble(), 90);
         EXPECT_EQ(r["FeedType"].toString(), "Forage");
-        EXPECT_EQ(r["DateCreated"].toString(), QLocale::system().toString(QDate(2014, 11, 18), QLocale::ShortFormat));
+        EXPECT_EQ(r["DateCreated"].toString(), enUS.toString(QDate(2014, 11, 18), QLocale::ShortFormat));
         EXPECT_DOUBLE_EQ(r["Cost"].toDouble(), 0.5);
         EXPECT_DOUBLE_EQ(r["QtyDM"].toDouble(), c.qtyDM);
         EXPECT_DOUBLE_EQ(r["Refusal"].toDouble(), c.refusalQty);
         EXPECT_DOUBLE_EQ(r["RefusalAdj"].toDouble(), c.refusalAdj);
         EXPECT_FALSE(r.contains("QtyTQS"));
+    }
+    EXPECT_TRUE(dialogs.calls().empty());
+}
+
+// A feed line's creation date under each system locale and language: a
+// system without regional settings writes it as the interface language
+// does, so a French report names no English month.
+TEST_F(ReportTables, FeedLineDateUnderEachSystemLocaleAndLanguage)
+{
+    auto a = feed(7, "Forage", 1.8, 90, 0.25, 0);
+    a->setDateCreated(ruvtest::kCreated);
+    const auto r = ration(ewe(), {}, {a});
+    for (const ruvtest::DateCase &c : ruvtest::kDateCases) {
+        SCOPED_TRACE(ruvtest::describe(c));
+        ruvtest::LocaleScope locale{QLocale(QString::fromLatin1(c.system))};
+        clsGlobal().setLanguage(QString::fromLatin1(c.language));
+        ASSERT_EQ(fill(r), clsPrintEngine::FillResult::Filled);
+        const auto rows = reportRows("Rpt_RationDetail");
+        ASSERT_EQ(rows.size(), 1);
+        const QString date = rows[0]["DateCreated"].toString();
+        EXPECT_EQ(date, QLatin1String(c.date));
+        if (QLatin1String(c.language) == QLatin1String("French"))
+            EXPECT_FALSE(ruvtest::namesAnEnglishMonth(date));
     }
     EXPECT_TRUE(dialogs.calls().empty());
 }

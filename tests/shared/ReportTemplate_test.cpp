@@ -149,7 +149,8 @@ void expectNamesIn(const QString &text, const QDate &d, QLocale::Language langua
 
 // A long date names its day and month in the language of the labels,
 // whatever the user's locale; a locale of that language keeps its own form.
-// A short date and a page without a language stay the user's.
+// A short date and a page without a language stay the user's, but for a
+// short date under C, which takes the form of the labels' language.
 TEST(ReportTemplate, LongDateInTheReportLanguage)
 {
     const QDate day(2014, 11, 18);
@@ -164,9 +165,11 @@ TEST(ReportTemplate, LongDateInTheReportLanguage)
         QLocale locale;
         QLocale::Language spoken;
         bool kept;  // the user's own long date
+        const char *shortDate = nullptr;  // none: the user's own
     };
     const Case cases[] = {
-        {"French", c, QLocale::French, false},     {"English", c, QLocale::English, false},
+        {"French", c, QLocale::French, false, "18/11/2014"},
+        {"English", c, QLocale::English, false, "2014-11-18"},
         {"French", enUS, QLocale::French, false},  {"French", enGB, QLocale::French, false},
         {"English", frCA, QLocale::English, false}, {"English", de, QLocale::English, false},
         {"French", frCA, QLocale::French, true},   {"English", enGB, QLocale::English, true},
@@ -183,10 +186,13 @@ TEST(ReportTemplate, LongDateInTheReportLanguage)
         EXPECT_EQ(render(QStringLiteral("{% language \"%1\" %}{{ Head.Day | Short Date }}")
                              .arg(QLatin1String(k.language)),
                          k.locale),
-                  k.locale.toString(day, QLocale::ShortFormat));
+                  k.shortDate ? QString::fromLatin1(k.shortDate) : k.locale.toString(day, QLocale::ShortFormat));
     }
     EXPECT_EQ(render("{{ Head.Day | Long Date }}", de), de.toString(day, QLocale::LongFormat));
     EXPECT_EQ(render("{% language \"German\" %}{{ Head.Day | Long Date }}", c), c.toString(day, QLocale::LongFormat));
+    // Under C without a language of the program's, a short date stays C's.
+    for (const char *page : {"{{ Head.Day | Short Date }}", "{% language \"German\" %}{{ Head.Day | Short Date }}"})
+        EXPECT_EQ(render(QString::fromLatin1(page), c), c.toString(day, QLocale::ShortFormat)) << page;
 }
 
 // The shipped reports, French and English, under a locale of neither
