@@ -36,16 +36,7 @@ inline std::shared_ptr<clsFeedSheep> feed(const QString &type, double qtyDM, Val
     return f;
 }
 
-// An animal of the feed database's requirement table.
-inline std::shared_ptr<clsNRCSheep> animal(const QString &id, const QString &stage, const QString &weight)
-{
-    auto a = std::make_shared<clsNRCSheep>();
-    a->setAnimalID(id);
-    a->setStageID(stage);
-    a->setWeightID(weight);
-    a->Load();
-    return a;
-}
+using ruvtest::animal;
 
 // A ration of floating feeds, their shares of the dry matter set from their
 // quantities.

@@ -96,41 +96,9 @@ protected:
     static std::shared_ptr<clsRationSheep> balanced(const QString &animalID, const QString &stage,
                                                     const QString &weight, const QString &name)
     {
-        auto animal = std::make_shared<clsNRCSheep>();
-        animal->setAnimalID(animalID);
-        animal->setStageID(stage);
-        animal->setWeightID(weight);
-        animal->Load();
-        EXPECT_TRUE(animal->RowFound());
-        auto loaded = [](const char *english) {
-            auto f = std::make_shared<clsFeedSheep>();
-            f->setFeedID(s_db->feedIdByName(QString::fromLatin1(english)));
-            f->Load();
-            return f;
-        };
-        auto candidates = [&](const char *english) {
-            auto d = std::make_shared<clsNRCEngineSheep::CandidateDict>();
-            auto f = loaded(english);
-            d->Add(f->FeedID(), f);
-            return d;
-        };
-        auto fix = std::make_shared<clsNRCEngineSheep::FixDict>();
-        auto lime = loaded("Limestone");
-        lime->setQtyDM(0.01);
-        fix->Add(QStringLiteral("Mineral"), lime);
-        clsNRCEngineSheep engine;
-        engine.setProgressFactory([] { return std::make_unique<NullProgress>(); });
-        engine.setAnimal(animal);
-        engine.setForageFlt(candidates("Cool season grass hay, mid-maturity"));
-        engine.setEnergyFlt(candidates("Barley grain, dry, ground"));
-        engine.setProteinFlt(candidates("Soybean meal, solvent 48CP"));
-        engine.setFeedFix(fix);
-        const auto rations = engine.Balance();
-        std::shared_ptr<clsRationSheep> best;
-        if (rations)
-            for (const auto &kv : *rations)
-                if (!best || kv.second->FeedCount() > best->FeedCount())
-                    best = kv.second;
+        auto best = mostFeeds(ruvtest::animal(animalID, stage, weight), masterFeed("Cool season grass hay, mid-maturity"),
+                              masterFeed("Barley grain, dry, ground"), masterFeed("Soybean meal, solvent 48CP"),
+                              {masterFeed("Limestone", 0.01)});
         EXPECT_TRUE(best);
         if (best)
             best->setRationName(name);

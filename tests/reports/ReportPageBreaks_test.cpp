@@ -190,6 +190,18 @@ void checkPages(const ReportView &view, const QString &folder, const Expectation
                                              QDir(folder).filePath(e.name)});
 }
 
+// A report's language and locale (its page: A4, or Letter in the United
+// States), the name its PDF is kept under, the heading of its table and the
+// headings that never end a page.
+struct Case
+{
+    const char *language;
+    QLocale locale;
+    const char *name;
+    QStringList heading;
+    QStringList sections;
+};
+
 class ReportPageBreaks : public ReportsTest
 {
 protected:
@@ -219,52 +231,18 @@ protected:
         QLocale::setDefault(locale);
     }
 
-    static std::shared_ptr<clsFeedSheep> loaded(const char *english, double qtyDM = 0)
-    {
-        auto f = std::make_shared<clsFeedSheep>();
-        f->setFeedID(s_db->feedIdByName(QString::fromLatin1(english)));
-        // A feed the test names must be in the master database.
-        EXPECT_GT(f->FeedID(), 0) << english;
-        f->Load();
-        f->setQtyDM(qtyDM);
-        return f;
-    }
-
     // An ewe in early lactation with twins on four fixed feeds and three
-    // floating ones, as the engine balances it.
+    // floating ones, as the engine balances it. The fixed feeds have long
+    // names, which take two lines of the feed table.
     static std::shared_ptr<clsRationSheep> sevenFeeds()
     {
-        auto animal = std::make_shared<clsNRCSheep>();
-        animal->setAnimalID(QStringLiteral("Ewe"));
-        animal->setStageID(QStringLiteral("EarlyLactTwin"));
-        animal->setWeightID(QStringLiteral("W70"));
-        animal->Load();
-        EXPECT_TRUE(animal->RowFound());
-        auto fix = std::make_shared<clsNRCEngineSheep::FixDict>();
-        // Feeds with long names, which take two lines of the feed table.
-        fix->Add(QStringLiteral("Forage"), loaded("Grass-legume mixture, grass hay, mid-maturity", 0.4));
-        fix->Add(QStringLiteral("Energy"), loaded("Corn ear with husk and stalk, high fibre", 0.2));
-        fix->Add(QStringLiteral("Protein"), loaded("Distillers dried grains with solubles, high protein", 0.1));
-        fix->Add(QStringLiteral("Mineral"), loaded("Dolomite limestone (magnesium)", 0.01));
-        auto candidates = [](const char *english) {
-            auto d = std::make_shared<clsNRCEngineSheep::CandidateDict>();
-            auto f = loaded(english);
-            d->Add(f->FeedID(), f);
-            return d;
-        };
-        clsNRCEngineSheep engine;
-        engine.setProgressFactory([] { return std::make_unique<NullProgress>(); });
-        engine.setAnimal(animal);
-        engine.setForageFlt(candidates("Cool season grass hay, mid-maturity"));
-        engine.setEnergyFlt(candidates("Barley grain, dry, ground"));
-        engine.setProteinFlt(candidates("Soybean meal, solvent 48CP"));
-        engine.setFeedFix(fix);
-        const auto rations = engine.Balance();
-        std::shared_ptr<clsRationSheep> best;
-        if (rations)
-            for (const auto &kv : *rations)
-                if (!best || kv.second->FeedCount() > best->FeedCount())
-                    best = kv.second;
+        auto best = mostFeeds(ruvtest::animal(QStringLiteral("Ewe"), QStringLiteral("EarlyLactTwin"), QStringLiteral("W70")),
+                              masterFeed("Cool season grass hay, mid-maturity"), masterFeed("Barley grain, dry, ground"),
+                              masterFeed("Soybean meal, solvent 48CP"),
+                              {masterFeed("Grass-legume mixture, grass hay, mid-maturity", 0.4),
+                               masterFeed("Corn ear with husk and stalk, high fibre", 0.2),
+                               masterFeed("Distillers dried grains with solubles, high protein", 0.1),
+                               masterFeed("Dolomite limestone (magnesium)", 0.01)});
         EXPECT_TRUE(best && best->FeedCount() == 7);
         if (best)
             best->setRationName(QStringLiteral("Twins spring.rvr"));
@@ -280,14 +258,6 @@ TEST_F(ReportPageBreaks, RationReport)
 {
     const auto r = sevenFeeds();
     ASSERT_TRUE(r);
-    struct Case
-    {
-        const char *language;
-        QLocale locale;
-        const char *name;
-        QStringList heading;
-        QStringList sections;
-    };
     const QStringList french = {"Énergie", "Protéine", "Fibres et autres constituants", "Macro-minéraux",
                                 "Oligo-éléments", "Vitamines", "Ration quotidienne", "Bilan nutritif"};
     const QStringList english = {"Energy", "Protein", "Fibre and other constituents", "Macro minerals",
@@ -321,14 +291,6 @@ TEST_F(ReportPageBreaks, ExpertReport)
     const auto r = balancedRation();
     ASSERT_TRUE(r);
     r->setRationName(QStringLiteral("Ewes winter.rvr"));
-    struct Case
-    {
-        const char *language;
-        QLocale locale;
-        const char *name;
-        QStringList heading;
-        QStringList sections;
-    };
     const Case cases[] = {
         {"French", QLocale(QLocale::French, QLocale::France), "expert-french",
          {"Élément Apport Besoin % du besoin Verdict Commentaire"}, {"Verdicts de l'expert-conseil"}},
@@ -351,14 +313,6 @@ TEST_F(ReportPageBreaks, ExpertReport)
 // paragraph, or the middle of the memo.
 TEST_F(ReportPageBreaks, FeedReportWithALongMemo)
 {
-    struct Case
-    {
-        const char *language;
-        QLocale locale;
-        const char *name;
-        QStringList heading;
-        QStringList sections;
-    };
     const Case cases[] = {
         {"English", QLocale(QLocale::English, QLocale::UnitedStates), "feed-english",
          {"Nutrient Abbrev. 100% DM As fed Unit"},
@@ -372,7 +326,7 @@ TEST_F(ReportPageBreaks, FeedReportWithALongMemo)
         QStringList memo;
         for (int i = 1; i <= lines; ++i)
             memo << QStringLiteral("Line %1 of the memo: second cut, stored in silo %1.").arg(i);
-        auto f = loaded("Cool season grass hay, mid-maturity");
+        auto f = masterFeed("Cool season grass hay, mid-maturity");
         f->setFeedID(0);
         f->setFilter(QStringLiteral("User"));
         f->setDescs(QStringLiteral("English"), QStringLiteral("Hay with a memo"));

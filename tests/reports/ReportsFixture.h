@@ -13,6 +13,7 @@
 #include <QUuid>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "feeds/clsFeedSheep.h"
@@ -181,57 +182,65 @@ protected:
         g.setUnitNutrientQty(nutrientQty);
     }
 
+    // A feed of the master database by its English name, with that dry
+    // matter a day and, when given, that cost.
+    static std::shared_ptr<clsFeedSheep> masterFeed(const char *english, double qtyDM = 0,
+                                                    std::optional<double> cost = std::nullopt)
+    {
+        auto f = std::make_shared<clsFeedSheep>();
+        f->setFeedID(s_db->feedIdByName(QString::fromLatin1(english)));
+        // A feed the test names must be in the master database.
+        EXPECT_GT(f->FeedID(), 0) << english;
+        f->Load();
+        f->setQtyDM(qtyDM);
+        if (cost)
+            f->setCost(OptDouble(*cost));
+        return f;
+    }
+
+    // What the engine balances for the animal from one floating forage,
+    // energy and protein feed and the fixed feeds (by feed type): the
+    // candidate with the most feeds, or null when it finds none.
+    static std::shared_ptr<clsRationSheep> mostFeeds(std::shared_ptr<clsNRCSheep> animal,
+                                                     const std::shared_ptr<clsFeedSheep> &forage,
+                                                     const std::shared_ptr<clsFeedSheep> &energy,
+                                                     const std::shared_ptr<clsFeedSheep> &protein,
+                                                     std::initializer_list<std::shared_ptr<clsFeedSheep>> fixed)
+    {
+        EXPECT_TRUE(animal && animal->RowFound());
+        auto candidates = [](const std::shared_ptr<clsFeedSheep> &f) {
+            auto d = std::make_shared<clsNRCEngineSheep::CandidateDict>();
+            d->Add(f->FeedID(), f);
+            return d;
+        };
+        auto fix = std::make_shared<clsNRCEngineSheep::FixDict>();
+        for (const auto &f : fixed)
+            fix->Add(f->FeedType(), f);
+        clsNRCEngineSheep engine;
+        engine.setProgressFactory([] { return std::make_unique<NullProgress>(); });
+        engine.setAnimal(std::move(animal));
+        engine.setForageFlt(candidates(forage));
+        engine.setEnergyFlt(candidates(energy));
+        engine.setProteinFlt(candidates(protein));
+        engine.setFeedFix(fix);
+        const auto rations = engine.Balance();
+        std::shared_ptr<clsRationSheep> best;
+        if (rations)
+            for (const auto &kv : *rations)
+                if (!best || kv.second->FeedCount() > best->FeedCount())
+                    best = kv.second;
+        return best;
+    }
+
     // A ration balanced by the engine from master-database feeds: grass hay,
     // barley, soybean meal and a fixed limestone.
     static std::shared_ptr<clsRationSheep> balancedRation()
     {
         // A 70 kg ewe nursing twins: the hay alone does not feed her.
-        auto animal = std::make_shared<clsNRCSheep>();
-        animal->setAnimalID(QStringLiteral("Ewe"));
-        animal->setStageID(QStringLiteral("EarlyLactTwin"));
-        animal->setWeightID(QStringLiteral("W70"));
-        animal->Load();
-        EXPECT_TRUE(animal->RowFound());
-        auto loaded = [](const char *english, double cost) {
-            auto f = std::make_shared<clsFeedSheep>();
-            f->setFeedID(s_db->scalar("SELECT FeedID FROM tbFeedDescNRC WHERE LanguageID = 'English' AND \"Desc\" = ?",
-                                      {QString::fromLatin1(english)})
-                             .toInt());
-            // A feed the test names must be in the master database.
-            EXPECT_GT(f->FeedID(), 0) << english;
-            f->Load();
-            f->setCost(OptDouble(cost));
-            return f;
-        };
-        auto forages = std::make_shared<clsNRCEngineSheep::CandidateDict>();
-        auto hay = loaded("Cool season grass hay, mid-maturity", 0.18);
-        forages->Add(hay->FeedID(), hay);
-        auto energy = std::make_shared<clsNRCEngineSheep::CandidateDict>();
-        auto barley = loaded("Barley grain, dry, ground", 0.26);
-        energy->Add(barley->FeedID(), barley);
-        auto protein = std::make_shared<clsNRCEngineSheep::CandidateDict>();
-        auto soy = loaded("Soybean meal, solvent 48CP", 0.55);
-        protein->Add(soy->FeedID(), soy);
-        auto fix = std::make_shared<clsNRCEngineSheep::FixDict>();
-        auto lime = loaded("Limestone", 0.12);
-        lime->setQtyDM(0.01);
-        fix->Add(QStringLiteral("Mineral"), lime);
-        clsNRCEngineSheep engine;
-        engine.setProgressFactory([] { return std::make_unique<NullProgress>(); });
-        engine.setAnimal(animal);
-        engine.setForageFlt(forages);
-        engine.setEnergyFlt(energy);
-        engine.setProteinFlt(protein);
-        engine.setFeedFix(fix);
-        const auto rations = engine.Balance();
-        if (!rations || rations->Count() == 0)
-            return nullptr;
-        // The candidate with the most feeds.
-        std::shared_ptr<clsRationSheep> best;
-        for (const auto &kv : *rations)
-            if (!best || kv.second->FeedCount() > best->FeedCount())
-                best = kv.second;
-        return best;
+        return mostFeeds(ruvtest::animal(QStringLiteral("Ewe"), QStringLiteral("EarlyLactTwin"), QStringLiteral("W70")),
+                         masterFeed("Cool season grass hay, mid-maturity", 0, 0.18),
+                         masterFeed("Barley grain, dry, ground", 0, 0.26),
+                         masterFeed("Soybean meal, solvent 48CP", 0, 0.55), {masterFeed("Limestone", 0.01, 0.12)});
     }
 
     ruvtest::ScriptedDialogs dialogs;
