@@ -136,9 +136,10 @@ void frmFeedLibrary::DisplayFeed()
         m_chkActivateFeed->setChecked(mEditMode == kAddNew || feed->IsActive() != 0);
         ShowFeedLabels();
     });
-    // The feed holds the dry matter the field took (two decimals).
+    // The feed holds the dry matter the field took: two decimals, rounded as
+    // the feed model rounds it for its as-fed figures (the feed report's too).
     trap.step([&] {
-        m_spnDMPerc->setValueQuiet(feed->DMPerc());
+        m_spnDMPerc->setValueQuiet(feedDMPercShown(feed->DMPerc()));
         feed->setDMPerc(m_spnDMPerc->value());
     });
     for (const auto &kv : mNutrientTabs)

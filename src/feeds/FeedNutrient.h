@@ -104,6 +104,28 @@ constexpr OptDouble feedNutrientAsFed(FeedNutrient n, const OptDouble &dmValue, 
     return *dmValue * dmPerc / 100.0;
 }
 
+// A stored nutrient value as the feed record reads it from the feed tables:
+// two decimals, by the tables' rule; absent stays absent.
+OptDouble feedNutrientAsRead(const OptDouble &stored);
+
+// The feed's dry matter (% as fed) as the feed library shows it in its field
+// and works its as-fed figures out with: two decimals, by the feed tables'
+// rule (a decimal half away from zero, as "0.00" shows it).
+double feedDMPercShown(double dmPerc);
+
+// A value as fed as the feed library shows it beside its dry-matter value:
+// the dry-matter figure (in the unit it is shown in) and the per cent of it
+// shown as fed, each taken to the two decimals they are shown with.
+OptDouble feedAsFedShown(const OptDouble &dmShown, double asFedPerc);
+
+// A nutrient's as-fed figure, the one computation behind the nutrient tabs'
+// as-fed column and the feed report's: from the nutrient's dry-matter figure
+// as shown (per kg or per lb, two decimals) and the feed's dry matter as
+// shown, by the as-fed rule above. Working from the shown figures rather
+// than the stored ones keeps the as-fed figure in step with the dry-matter
+// figure printed beside it.
+OptDouble feedNutrientAsFedShown(FeedNutrient n, const OptDouble &dmShown, double dmPerc);
+
 // Every nutrient, in declaration order, for range-for loops.
 inline constexpr std::array<FeedNutrient, FeedNutrientCount> AllFeedNutrients = [] {
     std::array<FeedNutrient, FeedNutrientCount> a{};

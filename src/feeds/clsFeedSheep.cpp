@@ -375,8 +375,7 @@ void clsFeedSheep::Load()
             const QString column = QString::fromLatin1(feedNutrientInfo(n).column);
             if (!trap.step([&] {
                     if (!rs.IsNull(column))
-                        setNutrient(n, mdlFeedRounding::RoundTwoAwayFromZero(
-                                           numberFromColumn(rs.Value(column), column)));
+                        setNutrient(n, feedNutrientAsRead(numberFromColumn(rs.Value(column), column)));
                 }))
                 return;
         }

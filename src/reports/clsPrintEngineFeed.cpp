@@ -1,8 +1,9 @@
 // The feed report's table Rpt_Feed: one row, the feed as stored in the feed
 // database (not as it may stand unsaved in the feed library window), with its
 // per-kilogram values per pound under US feed quantities, each nutrient's
-// value as fed by the feed model's as-fed rule (the one the nutrient tabs
-// follow) and the settings the template labels it with.
+// value as fed as the feed library's nutrient tab shows it (one computation
+// of the feed model serves both) and the settings the template labels it
+// with.
 #include <QVariant>
 
 #include "feeds/FeedNutrient.h"
@@ -90,15 +91,18 @@ void clsPrintEngine::LoadReportFeed()
     rs.SetValue(QStringLiteral("Filter"), filter.toString() == kFilterRation ? QVariant(m_rationName) : filter);
     for (const char *c : kNutrientColumns)
         rs.SetValue(QString::fromLatin1(c), stored(feed, QString::fromLatin1(c)));
-    // Every nutrient as fed, from its value as the row gives it (per pound
-    // where that is per pound): a share of another nutrient (DP, lignin)
-    // keeps its dry-matter value, every other value follows the dry matter.
+    // Every nutrient as fed, the figure the feed library's tab shows for it:
+    // worked out by the feed model from the dry-matter figure as the tab
+    // shows it (the value as the feed record reads it, two decimals, per
+    // pound where that is per pound) and the dry matter as the tab uses it.
+    // A share of another nutrient (DP, lignin) keeps its dry-matter value.
     const OptDouble dmPerc = feed.Number(QStringLiteral("DMPerc"));
     for (const FeedNutrientInfo &n : FeedNutrientTable) {
         const QString column = QString::fromLatin1(n.column);
-        const OptDouble dm = feed.Number(column);
-        const OptDouble shown = n.perKg && !metric ? m_units.cvPerKgToPerLb(dm) : dm;
-        rs.SetValue(column + kAsFedSuffix, value(dmPerc ? feedNutrientAsFed(n.id, shown, *dmPerc) : std::nullopt));
+        const OptDouble held = feedNutrientAsRead(feed.Number(column));
+        const OptDouble shown = n.perKg && !metric ? m_units.cvPerKgToPerLb(held) : held;
+        rs.SetValue(column + kAsFedSuffix,
+                    value(dmPerc ? feedNutrientAsFedShown(n.id, shown, *dmPerc) : std::nullopt));
     }
 
     rs.SetValue(QStringLiteral("LanguageID"), language);

@@ -6,6 +6,7 @@
 #include "feeds/clsFeedSheep.h"
 #include "foundation/clsDataProvider.h"
 #include "platform/Failure.h"
+#include "platform/VbFormat.h"
 #include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
 
@@ -129,6 +130,52 @@ TEST(FeedRecord, AsFedRuleOfTheCatalogue)
         }
     }
     static_assert(feedNutrientAsFed(FeedNutrient::Li, 17.62, 90.75) == 17.62);
+}
+
+// The as-fed figure the feed library shows (and the feed report prints) is
+// worked out from the figures shown beside it: the dry-matter value and the
+// dry matter, each to two decimals, halves away from zero; then the as-fed
+// rule. Where that parts from the stored values' product, and where the
+// product lands on a half, the "0.00" text shows which way it went.
+TEST(FeedRecord, AsFedFromTheShownFigures)
+{
+    struct Case
+    {
+        FeedNutrient nutrient;
+        OptDouble dm;
+        double dmPerc;
+        const char *asFed;      // "0.00" text; empty for absent
+        const char *fromStored; // what the stored figures give
+    };
+    const Case cases[] = {
+        {FeedNutrient::ADF, 31.656, 33.657, "10.66", "10.65"},   // 31.66 x 33.66 %
+        {FeedNutrient::Fat, 3.641, 35.848, "1.30", "1.31"},      // 3.64 x 35.85 %
+        {FeedNutrient::Fe, 951.066, 90.749, "863.10", "863.08"}, // 951.07 x 90.75 %
+        {FeedNutrient::ADF, 2.186, 31.275, "0.69", "0.68"},      // the dry matter a half: 31.28
+        {FeedNutrient::ADF, 2.05, 50, "1.03", "1.03"},           // 1.025, below the half in binary
+        {FeedNutrient::Fat, 0.25, 50, "0.13", "0.13"},           // 0.125, an exact half
+        {FeedNutrient::DP, 65.456, 40, "65.46", "65.46"},        // a share keeps its shown figure
+        {FeedNutrient::DP, -2.004, 40, "-2.00", "-2.00"},
+        {FeedNutrient::Li, 17.624, 40, "17.62", "17.62"},
+        {FeedNutrient::CP, std::nullopt, 40, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(feedNutrientInfo(c.nutrient).member) + " " + c.asFed);
+        const QLocale C = QLocale::c();
+        EXPECT_EQ(VbFormat::Format(feedNutrientAsFedShown(c.nutrient, c.dm, c.dmPerc), "0.00", C), c.asFed);
+        EXPECT_EQ(VbFormat::Format(feedNutrientAsFed(c.nutrient, c.dm, c.dmPerc), "0.00", C), c.fromStored);
+        // The nutrient-free form serves an edit of the dry-matter cell.
+        if (!feedNutrientIsShareOfNutrient(c.nutrient))
+            EXPECT_EQ(feedAsFedShown(c.dm, c.dmPerc), feedNutrientAsFedShown(c.nutrient, c.dm, c.dmPerc));
+    }
+    // The dry matter as the field shows it, decimal halves away from zero
+    // (Qt's own spin box rounding gives 31.27 for 31.275, held as 31.27499...).
+    const std::pair<double, double> dryMatters[] = {{33.657, 33.66}, {90.749, 90.75}, {31.275, 31.28},
+                                                    {45.625, 45.63}, {88.3, 88.3}};
+    for (const auto &d : dryMatters)
+        EXPECT_EQ(feedDMPercShown(d.first), d.second) << d.first;
+    EXPECT_EQ(feedNutrientAsRead(951.066), OptDouble(951.07));
+    EXPECT_FALSE(feedNutrientAsRead(std::nullopt).has_value());
 }
 
 TEST(FeedRecord, CalciumToPhosphorus)

@@ -185,7 +185,8 @@ TEST_F(FeedReport, AsFedValuesFollowTheFeedModelsRule)
             {"Metric", "NDFTQS", 40.0 * dmPerc / 100.0},
             {"US", "ZnTQS", 30.0 * dmPerc / 100.0},
             {"Metric", "DETQS", 2.6 * dmPerc / 100.0},
-            {"US", "DETQS", 2.6 / kLb * dmPerc / 100.0},
+            // From the figure the tab shows per lb: 2.6 / 2.2046 = 1.18.
+            {"US", "DETQS", 1.18 * dmPerc / 100.0},
             {"Metric", "MgTQS", std::nullopt},
             {"US", "VitATQS", std::nullopt},
         };

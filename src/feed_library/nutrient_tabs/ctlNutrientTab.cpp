@@ -244,7 +244,7 @@ void ctlNutrientTab::RefreshDMPerc()
         for (int i = 0; i < RowCount(); ++i) {
             const OptDouble dm = CellNumber(mGrid->TextMatrix(i + 1, ColDM));
             const FeedNutrient nutrient = mDef.rows[size_t(i)].nutrient;
-            mGrid->setTextMatrix(i + 1, ColAsFed, FormatValue(feedNutrientAsFed(nutrient, dm, dmPerc)));
+            mGrid->setTextMatrix(i + 1, ColAsFed, FormatValue(feedNutrientAsFedShown(nutrient, dm, dmPerc)));
         }
         // Each row's as-fed cell is made current in turn: the last one stays.
         SelectLastAsFedCell(*mGrid);

@@ -57,9 +57,10 @@ public:
     // Shows the feed's values, then its as-fed column.
     void DisplayFeed();
     // Recomputes every as-fed cell from its dry-matter cell and the feed's
-    // DMPerc by the nutrient's as-fed rule (feedNutrientAsFed: a share of
-    // another nutrient, DP or lignin, shows its dry-matter value), and leaves
-    // the current cell on the last row's as-fed cell.
+    // DMPerc by the nutrient's as-fed rule (feedNutrientAsFedShown, which the
+    // feed report prints too: a share of another nutrient, DP or lignin, shows
+    // its dry-matter value), and leaves the current cell on the last row's
+    // as-fed cell.
     void RefreshDMPerc();
     // Applies the stored display mode ("Edit" or "Locked"; other text does nothing).
     void RefreshDisplay();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "feeds/FeedNutrient.h"
 #include "foundation/ErrorTrap.h"
 #include "platform/FlexGrid.h"
 #include "platform/VbFormat.h"
@@ -170,7 +171,7 @@ void GridAfterEdit(double dDMPerc, FlexGrid &Grid, int row, int col)
             // The dry-matter cell is the master value: the as-fed value follows its rounded figure.
             const QString dm = FormatValue(*typed);
             Grid.setTextMatrix(r, ColDM, dm);
-            Grid.setTextMatrix(r, ColAsFed, FormatValue(*CellNumber(dm) * share));
+            Grid.setTextMatrix(r, ColAsFed, FormatValue(feedAsFedShown(CellNumber(dm), dDMPerc)));
         } else if (c == ColAsFed && share > 0) {
             Grid.setTextMatrix(r, ColDM, FormatValue(*typed / share));
         }

@@ -53,9 +53,9 @@ void RefreshDisplayEdit(FlexGrid &Grid);
 // dry-matter value that the row shows as fed: the feed's dry matter, or 100
 // for a share of another nutrient (feedNutrientAsFedPerc gives it). A number
 // typed in the dry-matter cell is rewritten with two decimals and the as-fed
-// cell computed from that rounded value; a number typed in the as-fed cell
-// keeps its text and gives the dry-matter cell (two decimals). Text that is
-// not a number empties both.
+// cell computed from that rounded value (feedAsFedShown, as the feed report
+// does); a number typed in the as-fed cell keeps its text and gives the
+// dry-matter cell (two decimals). Text that is not a number empties both.
 void GridAfterEdit(double dDMPerc, FlexGrid &Grid, int row = -1, int col = -1);
 
 // Key-press filter of the cell editor: the character code to let through, or

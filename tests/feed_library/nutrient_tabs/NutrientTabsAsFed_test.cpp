@@ -135,6 +135,48 @@ TEST_F(NutrientTabsAsFed, AmountsOfTheFeedFollowTheDryMatter)
     }
 }
 
+// The as-fed cell comes from the figures shown: the dry-matter cell's two
+// decimals (per lb where the row is per lb) and the dry matter to two
+// decimals; the feed report prints the same computation. Shown from the
+// feed, typed into the dry-matter cell and refreshed after a change of dry
+// matter, it reads the same, a half rounding away from zero.
+TEST_F(NutrientTabsAsFed, AsFedComesFromTheShownFigures)
+{
+    struct Case
+    {
+        Tab tab;
+        FeedNutrient nutrient;
+        int row;
+        const char *feedQty;
+        double stored, dmPerc;
+        const char *dm, *asFed;
+    };
+    const Case cases[] = {
+        {Energy, FeedNutrient::ADF, 5, "Metric", 31.656, 33.657, "31.66", "10.66"},  // not 31.656 x 33.657 %: 10.65
+        {Energy, FeedNutrient::ADF, 5, "Metric", 2.186, 31.275, "2.19", "0.69"},    // 2.19 x 31.28 %, not 31.275 %
+        {Energy, FeedNutrient::ADF, 5, "Metric", 2.05, 50, "2.05", "1.03"},         // 1.0249999... in binary
+        {Energy, FeedNutrient::DE, 2, "US", 2.636, 31.275, "1.20", "0.38"},         // 1.20 Mcal/lb x 31.28 %
+        {Vitamin, FeedNutrient::VitE, 3, "US", 4.52, 50, "2.05", "1.03"},           // 2.05 IU/lb x 50 %
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(feedNutrientInfo(c.nutrient).member) + " " + c.feedQty);
+        LocaleScope locale(localeFor("English"));
+        settings("English", c.feedQty, "Metric");
+        open(c.tab);
+        auto feed = show("Forage", c.dmPerc, {{c.nutrient, c.stored}});
+        EXPECT_EQ(cell(c.row, ColDM), c.dm);
+        EXPECT_EQ(cell(c.row, ColAsFed), c.asFed);
+        type(c.row, ColDM, c.dm);
+        EXPECT_EQ(cell(c.row, ColAsFed), c.asFed) << "typed";
+        feed->setDMPerc(100);
+        tab->RefreshDMPerc();
+        EXPECT_EQ(cell(c.row, ColAsFed), c.dm) << "at 100 %";
+        feed->setDMPerc(c.dmPerc);
+        tab->RefreshDMPerc();
+        EXPECT_EQ(cell(c.row, ColAsFed), c.asFed) << "refreshed";
+    }
+}
+
 // After a change of dry matter alone, every tab leaves its current cell on
 // the last row's as-fed cell, wherever it was, in both looks; so does showing
 // a feed, which refreshes the as-fed column too.
