@@ -72,10 +72,11 @@ QList<Line> linesBetween(const QTextDocument &doc, int first, int last)
     return out;
 }
 
-class Layout
+// The body's pieces in reading order, and how they fill pages.
+class PageFiller
 {
 public:
-    Layout(QTextDocument &doc, double pageHeight) : m_doc(doc), m_pageHeight(pageHeight) { collect(); }
+    PageFiller(const QTextDocument &doc, double pageHeight) : m_doc(doc), m_pageHeight(pageHeight) { collect(); }
 
     QList<ReportPaginator::Page> pages() const;
 
@@ -90,13 +91,13 @@ private:
     std::optional<double> splitInside(const Unit &u, double from, double limit) const;
     double headingHeight(const Unit &u) const;
 
-    QTextDocument &m_doc;
+    const QTextDocument &m_doc;
     double m_pageHeight;
     QList<Unit> m_units;
     QHash<QTextTable *, Heading> m_headings;
 };
 
-void Layout::collect()
+void PageFiller::collect()
 {
     QTextFrame *root = m_doc.rootFrame();
     bool afterFrame = false;
@@ -118,7 +119,7 @@ void Layout::collect()
     }
 }
 
-void Layout::addBlock(const QTextBlock &block)
+void PageFiller::addBlock(const QTextBlock &block)
 {
     const QList<Line> lines = blockLines(m_doc, block);
     const int n = int(lines.size());
@@ -135,7 +136,7 @@ void Layout::addBlock(const QTextBlock &block)
     }
 }
 
-void Layout::addFrame(QTextFrame *frame)
+void PageFiller::addFrame(QTextFrame *frame)
 {
     Unit u;
     u.lines = linesBetween(m_doc, frame->firstPosition(), frame->lastPosition());
@@ -146,7 +147,7 @@ void Layout::addFrame(QTextFrame *frame)
         m_units.append(u);
 }
 
-void Layout::addTable(QTextTable *table)
+void PageFiller::addTable(QTextTable *table)
 {
     const int rows = table->rows();
     const int columns = table->columns();
@@ -195,7 +196,7 @@ void Layout::addTable(QTextTable *table)
     }
 }
 
-double Layout::headingHeight(const Unit &u) const
+double PageFiller::headingHeight(const Unit &u) const
 {
     if (!u.table)
         return 0;
@@ -205,7 +206,7 @@ double Layout::headingHeight(const Unit &u) const
     return height < m_pageHeight / 2 ? height : 0;
 }
 
-std::optional<double> Layout::splitInside(const Unit &u, double from, double limit) const
+std::optional<double> PageFiller::splitInside(const Unit &u, double from, double limit) const
 {
     std::optional<double> best;
     for (const Line &candidate : u.lines) {
@@ -225,7 +226,7 @@ std::optional<double> Layout::splitInside(const Unit &u, double from, double lim
     return best;
 }
 
-QList<ReportPaginator::Page> Layout::pages() const
+QList<ReportPaginator::Page> PageFiller::pages() const
 {
     QList<ReportPaginator::Page> out;
     const double end = std::max(m_doc.size().height(), m_units.isEmpty() ? 0.0 : m_units.last().bottom);
@@ -347,7 +348,7 @@ QList<ReportPaginator::Page> ReportPaginator::Paginate(QTextDocument &document, 
         return {{{0, document.size().height(), 0}}};
     QList<Page> pages;
     for (int round = 0;; ++round) {
-        pages = Layout(document, pageHeight).pages();
+        pages = PageFiller(document, pageHeight).pages();
         QList<int> cuts = cutsInsideBlocks(document, pages);
         if (cuts.isEmpty() || round == kMaxRounds)
             break;
