@@ -52,7 +52,6 @@ OptDouble feedAsFedShown(const OptDouble &dmShown, double asFedPerc)
 
 OptDouble feedNutrientAsFedShown(FeedNutrient n, const OptDouble &dmShown, double dmPerc)
 {
-    if (feedNutrientIsShareOfNutrient(n))
-        return twoDecimals(dmShown);
-    return feedAsFedShown(dmShown, dmPerc);
+    // The as-fed rule, applied to the figures as they are shown.
+    return feedNutrientAsFed(n, twoDecimals(dmShown), feedDMPercShown(dmPerc));
 }

@@ -272,15 +272,10 @@ QList<ReportPaginator::Page> PageFiller::pages() const
             if (k == j && tallerThanAPage) {
                 // A piece that cannot fit on any page starts here rather than
                 // leaving this page's foot empty.
-                if (const std::optional<double> split = splitInside(next, next.top, limit)) {
-                    bottom = *split;
-                    i = j;
-                    resume = *split;
-                } else {
-                    bottom = m_units[j - 1].bottom;
-                    i = j;
-                    resume = -1;
-                }
+                const std::optional<double> split = splitInside(next, next.top, limit);
+                bottom = split.value_or(m_units[j - 1].bottom);
+                i = j;
+                resume = split.value_or(-1);
             } else {
                 bottom = m_units[k - 1].bottom;
                 i = k;
