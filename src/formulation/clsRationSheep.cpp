@@ -43,6 +43,12 @@ Failure divisionByZero()
 
 } // namespace
 
+QString clsRationSheep::NameWithoutExtension(const QString &name)
+{
+    const QString extension = QLatin1Char('.') + FileSuffix;
+    return name.endsWith(extension, Qt::CaseInsensitive) ? name.chopped(extension.size()) : name;
+}
+
 clsRationSheep::clsRationSheep() = default;
 
 clsRationSheep::~clsRationSheep()

@@ -54,12 +54,13 @@ public:
 
     QString RationName() const { return m_rationName; }
     void setRationName(const QString &v) { m_rationName = v; }
-    // The name without the ration file's four-character extension, as the
-    // reports title it; empty for a name too short to hold one.
-    QString RationNameWithoutExtension() const
-    {
-        return m_rationName.size() > 4 ? m_rationName.left(m_rationName.size() - 4) : QString();
-    }
+    // The extension of ration files, without its dot.
+    static constexpr QLatin1StringView FileSuffix{"rvr"};
+    // A ration's name as its headings and reports show it: a final ".rvr", in
+    // any letter case, is left out; any other name shows whole (a file saved
+    // without the extension keeps its whole name).
+    static QString NameWithoutExtension(const QString &name);
+    QString RationNameWithoutExtension() const { return NameWithoutExtension(m_rationName); }
 
     // A new ration's animal is a fresh, unloaded requirement record; setting
     // none is allowed and reads back as none.

@@ -78,7 +78,6 @@ qint16 frmMain::ShowRationFileDialog(const QString &sMode, QString &sFileName, c
         FileDialogOptions options;
         options.initialFolder = folder;
         options.filter = mGlobal.FileFilterPrompt();
-        options.defaultSuffix.clear();  // a name typed without ".rvr" is used as typed
         options.parent = this;
         options.helpContext = HelpContext::RationFile;
         FileDialogResult chosen;
@@ -88,7 +87,11 @@ qint16 frmMain::ShowRationFileDialog(const QString &sMode, QString &sFileName, c
             chosen = DialogService::instance().ShowOpen(options);
         } else if (sMode == QLatin1String("ShowSave")) {
             options.title = ResGet(6);
-            options.fileName = sDefaultName + QStringLiteral(".rvr");
+            options.fileName = sDefaultName + QLatin1Char('.') + clsRationSheep::FileSuffix;
+            // A name typed without an extension is saved with ".rvr", so Open
+            // lists it; the replace question then names that file. Open adds
+            // none: a file saved without it still opens by its typed name.
+            options.defaultSuffix = clsRationSheep::FileSuffix;
             options.overwritePrompt = true;
             chosen = DialogService::instance().ShowSave(options);
         } else {

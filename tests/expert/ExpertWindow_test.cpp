@@ -115,12 +115,13 @@ protected:
     }
 };
 
-// The empty text is stored as such, never as a null: a name of four
-// characters or fewer, and the labels of a language without texts.
+// The empty text is stored as such, never as a null: an empty name, and
+// the labels of a language without texts. Only a final ".rvr" leaves a name.
 TEST_F(ExpertWindow, EmptyNamesAndLabelsAreEmptyTexts)
 {
     clsGlobal().setExpert(QStringLiteral("Brivo"));
-    const std::pair<const char *, const char *> names[] = {{"", ""}, {"abcd", ""}, {"abcde.rvr", "abcde"}};
+    const std::pair<const char *, const char *> names[] = {
+        {"", ""}, {".rvr", ""}, {"abcd", "abcd"}, {"abcde.rvr", "abcde"}, {"Ewe.RVR", "Ewe"}, {"ewe70", "ewe70"}};
     for (const auto &n : names) {
         evaluate(named(QString::fromLatin1(n.first)));
         const QVariant name = reportRows(QStringLiteral("Rpt_ExpertHeader")).value(0).value("RationName");

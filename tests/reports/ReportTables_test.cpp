@@ -189,8 +189,8 @@ TEST_F(ReportTables, HeaderWorkedValues)
 TEST_F(ReportTables, RationNameLosesItsExtension)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"Ewe winter.rvr", "Ewe winter"}, {"a.rvr", "a"}, {".rvr", ""}, {"", ""}, {"ab", ""},
-        {"abcd", ""}, {"abcde.rvr", "abcde"},
+        {"Ewe winter.rvr", "Ewe winter"}, {"a.rvr", "a"}, {".rvr", ""}, {"", ""}, {"ab", "ab"},
+        {"abcd", "abcd"}, {"abcde.rvr", "abcde"}, {"ewe70", "ewe70"}, {"Ewe.RVR", "Ewe"}, {"a.b", "a.b"},
     };
     for (const auto &c : cases) {
         auto f = feed(1, "Forage", 1.0, 90, 0.2, 0);

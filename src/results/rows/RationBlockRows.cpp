@@ -167,13 +167,10 @@ QString RationBlockRows::FeedPictureKey(const QString &filter, const QString &fe
 
 QString RationBlockRows::RationHeading(qint32 rationNumber, const QString &rationName) const
 {
-    if (rationName.isEmpty())
+    const QString shown = clsRationSheep::NameWithoutExtension(rationName);
+    if (shown.isEmpty())
         return ResGet(29) + QLatin1Char(' ') + QString::number(rationNumber);
-    // A stored name ends in its four-character extension; a name too short
-    // to hold one is shown as it is.
-    if (rationName.size() > 4)
-        return rationName.left(rationName.size() - 4);
-    return rationName;
+    return shown;
 }
 
 FlexGridModel *RationBlockRows::grid(qint16 tab) const { return m_grids ? m_grids(tab) : nullptr; }

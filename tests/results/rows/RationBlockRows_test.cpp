@@ -96,8 +96,10 @@ TEST_F(BlockRowsTest, RationHeadings)
     };
     for (const Case &c : {Case{"English", "", "Ration 1"}, Case{"French", "", "Ration 1"},
                           Case{"English", "Lambs.rvr", "Lambs"}, Case{"English", "Ewe flushing.rvr", "Ewe flushing"},
-                          // Too short to hold an extension: shown as stored, no failure.
-                          Case{"English", "ab", "ab"}, Case{"English", ".rvr", ".rvr"},
+                          // Only a final ".rvr" goes, in any letter case; other names show whole.
+                          Case{"English", "ewe70", "ewe70"}, Case{"English", "Ewe.RVR", "Ewe"},
+                          Case{"English", "a.b", "a.b"}, Case{"English", "ab", "ab"},
+                          Case{"French", ".rvr", "Ration 1"},
                           Case{"German", "", " 1"}}) {
         SCOPED_TRACE(c.heading);
         clsGlobal().setLanguage(c.language);
