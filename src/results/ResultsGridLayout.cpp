@@ -134,11 +134,11 @@ int ResultsGridLayout::TextWidths::width(const QFont &base, bool bold, int point
     return w;
 }
 
-void ResultsGridLayout::FitFeedNames(FlexGrid &g, int maxPixels, TextWidths *widths)
+bool ResultsGridLayout::FitFeedNames(FlexGrid &g, int maxPixels, TextWidths *widths)
 {
     const int desc = g.ColIndex(QStringLiteral("Desc"));
     if (desc < 0)
-        return;
+        return false;
     TextWidths own;
     TextWidths &measure = widths ? *widths : own;
     const FlexGridModel *m = g.gridModel();
@@ -163,6 +163,7 @@ void ResultsGridLayout::FitFeedNames(FlexGrid &g, int maxPixels, TextWidths *wid
     const int wanted = std::min(widest, cap);
     if (wanted > shown)
         g.setColWidth(desc, FlexGrid::pixelsToTwips(wanted));
+    return widest >= cap;
 }
 
 void ResultsGridLayout::FitHeadings(FlexGrid &g, const ResultsColumnCatalog::Tab &tab)

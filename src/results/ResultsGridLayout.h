@@ -68,8 +68,9 @@ public:
     };
 
     // After the rows are written: the feed column grows until its longest
-    // text shows whole, to at most maxPixels; it never narrows.
-    static void FitFeedNames(FlexGrid &g, int maxPixels, TextWidths *widths = nullptr);
+    // text shows whole, to at most maxPixels; it never narrows. True when a
+    // text reached that limit (a name may still be cut).
+    static bool FitFeedNames(FlexGrid &g, int maxPixels, TextWidths *widths = nullptr);
     // Pixels a column needs to show both its headings whole.
     static int HeadingWidth(const FlexGrid &g, int col);
     // Inner margin of a cell, each side, pixels.

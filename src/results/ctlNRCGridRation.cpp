@@ -262,6 +262,27 @@ void ctlNRCGridRation::resizeEvent(QResizeEvent *event)
     m_cmdBoundaries->move(m_cboFilters->x() + m_cboFilters->width() + tw(60), tw(comboTop + 20));
     if (front)
         front->setUpdatesEnabled(true);
+    refitFeedNames();
+}
+
+int ctlNRCGridRation::feedNameLimit() const { return std::max(width(), 600) / 2; }
+
+void ctlNRCGridRation::refitFeedNames()
+{
+    // The main window writes the rows while the panel is still hidden, at
+    // the width it had then: once the panel has more room, cut names get
+    // what a display at this width gives them.
+    if (m_displaying)
+        return;
+    const int limit = feedNameLimit();
+    ResultsGridLayout::TextWidths widths;
+    for (int g = 1; g <= GridCount; ++g) {
+        const size_t i = size_t(g - 1);
+        if (!m_namesCut[i] || limit <= m_nameLimit[i])
+            continue;
+        m_namesCut[i] = ResultsGridLayout::FitFeedNames(*gridResult(g), limit, &widths);
+        m_nameLimit[i] = limit;
+    }
 }
 
 // ---------------------------------------------------------------------------

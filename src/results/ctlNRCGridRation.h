@@ -122,6 +122,9 @@ private:
     std::unique_ptr<IProgress> InitProgress(qsizetype count);
     void connectGrid(int i);
     int selectedGrid() const;
+    // Feed names show whole, up to half of the panel's width.
+    int feedNameLimit() const;
+    void refitFeedNames();
 
     clsGlobalResults m_global;
     std::unique_ptr<clsUnits> m_units;
@@ -145,6 +148,10 @@ private:
     std::unique_ptr<ResultsToolTip> m_toolTip;
     std::unique_ptr<RationBlockRows> m_rows;
     std::array<bool, GridCount> m_laidOut{};
+    // Per grid, the name limit its feed column was last fitted to, and
+    // whether a name reached it.
+    std::array<int, GridCount> m_nameLimit{};
+    std::array<bool, GridCount> m_namesCut{};
     ProgressFactory m_progressFactory;
 
     bool m_displaying = false;

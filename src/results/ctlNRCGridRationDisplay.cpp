@@ -143,12 +143,15 @@ void ctlNRCGridRation::runDisplay(int first, int last)
     // A display that gives way to a newer one is not the user's cancel.
     const bool cancelled = m_pendingDisplay == 0 && progress->Cancel();
     ResultsGridLayout::TextWidths widths;
+    const int nameLimit = feedNameLimit();
     for (int g = first; g <= last; ++g) {
         FlexGrid *grid = gridResult(g);
         if (cancelled)
             trap.step([&] { m_rows->GridCancelBalanceMsg(qint16(g)); });
-        // Feed names show whole, up to half of the grid's width.
-        trap.step([&] { ResultsGridLayout::FitFeedNames(*grid, std::max(width(), 600) / 2, &widths); });
+        trap.step([&] {
+            m_namesCut[size_t(g - 1)] = ResultsGridLayout::FitFeedNames(*grid, nameLimit, &widths);
+            m_nameLimit[size_t(g - 1)] = nameLimit;
+        });
         trap.step([&] {
             grid->setVisible(true);
             grid->setRedraw(true);

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -18,6 +26,7 @@
 #include "shared/mdlPanelFactory.h"
 #include "platform/FlexGrid.h"
 #include "platform/ImageCombo.h"
+#include "platform/ToolBarSet.h"
 #include "results/ResultsColumnChooser.h"
 #include "results/ctlNRCGridRation.h"
 #include "support/FeedDbSuite.h"
@@ -96,6 +105,50 @@ public:
     QString OpenRationName() const override { return "Spring.rvr"; }
     void HandleRefreshFeed(const QString &, const QString &, const QString &, const QString &) override {}
     void HandleRefreshOptions(const QString &) override {}
+};
+
+// Qt's own file dialogs, into which a name is typed as a user types it and
+// Enter pressed; a replace question is answered Yes and kept. Every other
+// dialog stays scripted.
+class TypingFileDialogs : public ruvtest::ScriptedDialogs
+{
+public:
+    QString typed;
+    QStringList questions;
+
+    FileDialogResult ShowOpen(const FileDialogOptions &o) override { return typeInto(o, false); }
+    FileDialogResult ShowSave(const FileDialogOptions &o) override { return typeInto(o, true); }
+
+private:
+    FileDialogResult typeInto(const FileDialogOptions &o, bool save)
+    {
+        bool typedIn = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->isVisible()) {
+                questions << box->text();
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (typedIn || !dialog || !dialog->isVisible())
+                return;
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!edit)
+                return;
+            typedIn = true;
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            // Pressed from an event of its own: a question the dialog asks
+            // then must leave this poll free to answer it.
+            QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+        });
+        poll.start();
+        QtDialogService qt;
+        return save ? qt.ShowSave(o) : qt.ShowOpen(o);
+    }
 };
 
 using namespace formtest;
@@ -281,6 +334,123 @@ TEST_F(ResultsPanel, FeedNamesShowWholeInAWideWindowAndTheColumnNeverNarrows)
     panel->SaveSettings();
     panel->DisplayRations();
     EXPECT_NEAR(FlexGrid::twipsToPixels(panel->gridResult(1)->ColWidth(1)), 760, 1);
+}
+
+// The main window writes the rows while the panel is still hidden, before
+// the lower container swaps to it: the names must still get the room the
+// panel has once shown, as any later display of the same rations gives them.
+TEST_F(ResultsPanel, FirstDisplayInTheMainWindowGivesTheNamesTheirLaterRoom)
+{
+    panel.reset();
+    clsGlobal().setTransitionOnBalance("None");
+    noBoundaries();
+    clsGlobalResults().setRationFilter("All");
+    frmMain w;
+    w.Display();
+    w.resize(1600, 1000);
+    w.show();
+    QApplication::processEvents();
+    auto *results = dynamic_cast<ctlNRCGridRation *>(w.ctlResults());
+    ASSERT_NE(results, nullptr);
+    auto s = script;
+    results->setProgressFactory([s] { return std::make_unique<ScriptedProgress>(s); });
+    auto rations = balanced(5);
+    for (const auto &kv : *rations)
+        for (const auto &f : *kv.second->FltFeeds())
+            f.second->setDescs("English",
+                               QStringLiteral("Alfalfa hay, sun-cured, early bloom, second cutting (%1)").arg(f.first));
+
+    const auto nameColumn = [&] {
+        const FlexGrid &g = *results->gridResult(1);
+        int widest = 0;
+        for (int r = 2; r < g.Rows(); ++r)
+            widest = std::max(widest, g.fontMetrics().horizontalAdvance(g.TextMatrix(r, g.ColIndex("Desc"))));
+        return std::make_pair(FlexGrid::twipsToPixels(g.ColWidth(g.ColIndex("Desc"))), widest);
+    };
+    w.SetMode("Result");
+    w.RefreshResults(rations);
+    w.RunTransition(w.transFeed(), "OnBalance", QStringLiteral("Display"));
+    QApplication::processEvents();
+    ASSERT_TRUE(results->isVisible());
+    ASSERT_GT(results->gridResult(1)->width(), 1000);
+    ASSERT_EQ(headings(*results->gridResult(1)).size(), 5u);
+    const auto first = nameColumn();
+    EXPECT_GT(first.second, 300);
+    EXPECT_GE(first.first, first.second);
+
+    w.RefreshResults(rations);
+    QApplication::processEvents();
+    EXPECT_EQ(nameColumn(), first);
+}
+
+// A name typed in the save dialog: without an extension it gets ".rvr", so
+// Open lists the file; the results heading shows the name without ".rvr".
+// A file saved earlier without one still opens by its typed name.
+TEST_F(ResultsPanel, TypedRationNamesAreSavedWithTheExtensionAndHeadedWithout)
+{
+    panel.reset();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    clsGlobal g;
+    g.setTransitionOnBalance("None");
+    g.setTransitionOnFileOp("None");
+    g.setFilePath(folder.path());
+    noBoundaries();
+    frmMain w;
+    w.Display();
+    w.resize(1200, 800);
+    w.show();
+    auto *results = dynamic_cast<ctlNRCGridRation *>(w.ctlResults());
+    ASSERT_NE(results, nullptr);
+    results->setProgressFactory([] { return std::make_unique<NullProgress>(); });
+    auto rations = balanced(1);
+    // Saving stores the ration's feeds with their names in both languages.
+    for (const auto &f : *firstOf(*rations)->FltFeeds()) {
+        f.second->setDescs("English", "Hay " + f.first);
+        f.second->setDescs("French", "Foin " + f.first);
+    }
+    w.SetMode("Result");
+    w.RefreshResults(rations);
+    w.RunTransition(w.transFeed(), "OnBalance", QStringLiteral("Display"));
+
+    TypingFileDialogs files;
+    const auto heading = [&] {
+        const FlexGrid &grid = *results->gridResult(1);
+        const std::vector<int> rows = headings(grid);
+        return rows.empty() ? QString() : descOf(grid, rows.front());
+    };
+    struct Case
+    {
+        const char *typed, *file, *heading;
+    };
+    for (const Case &c : {Case{"ewe70", "ewe70.rvr", "ewe70"}, Case{"ewe70.rvr", "ewe70.rvr", "ewe70"},
+                          Case{"Ewe.RVR", "Ewe.RVR", "Ewe"}, Case{"a.b", "a.b", "a.b"}}) {
+        SCOPED_TRACE(c.typed);
+        files.typed = QString::fromLatin1(c.typed);
+        files.questions.clear();
+        QFile::remove(QDir(folder.path()).filePath(c.file));
+        w.ToolClick(w.Toolbar()->Tool("SaveAs"));
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(c.file)));
+        EXPECT_EQ(w.OpenRationName(), c.file);
+        EXPECT_EQ(heading(), c.heading);
+        EXPECT_TRUE(files.questions.isEmpty()) << files.questions.join("\n").toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath("ewe70")));
+
+    // The replace question names the file that is written.
+    files.typed = QStringLiteral("ewe70");
+    w.ToolClick(w.Toolbar()->Tool("SaveAs"));
+    ASSERT_EQ(files.questions.size(), 1);
+    EXPECT_TRUE(files.questions[0].contains("ewe70.rvr")) << files.questions[0].toStdString();
+    EXPECT_EQ(w.OpenRationName(), "ewe70.rvr");
+
+    // A ration file an earlier version saved without the extension.
+    ASSERT_TRUE(QFile::copy(QDir(folder.path()).filePath("ewe70.rvr"), QDir(folder.path()).filePath("old")));
+    files.typed = QStringLiteral("old");
+    w.ToolClick(w.Toolbar()->Tool("Open"));
+    EXPECT_EQ(w.OpenRationName(), "old");
+    EXPECT_EQ(heading(), "old");
+    EXPECT_TRUE(files.failureBoxes().isEmpty()) << files.failureBoxes().join("\n").toStdString();
 }
 
 TEST_F(ResultsPanel, CollapseAndScrollAreKeptInStep)
