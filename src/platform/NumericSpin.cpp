@@ -27,6 +27,51 @@ void NumericSpin::stepBy(int steps)
     }
 }
 
+namespace {
+bool isSeparator(QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(','); }
+
+// The separators of the number between the prefix and the suffix become the
+// locale's decimal point. Where both kinds stand (a pasted "1,234.5"), the
+// last one is the decimal separator and the others group digits, so they go.
+void readEitherSeparator(QString &input, int &pos, qsizetype from, qsizetype to, const QString &point)
+{
+    qsizetype last = -1;
+    bool mixed = false;
+    for (qsizetype i = from; i < to; ++i) {
+        if (!isSeparator(input.at(i)))
+            continue;
+        if (last >= 0 && input.at(i) != input.at(last))
+            mixed = true;
+        last = i;
+    }
+    if (last < 0)
+        return;
+    for (qsizetype i = to - 1; i >= from; --i) {
+        if (!isSeparator(input.at(i)))
+            continue;
+        if (mixed && i != last) {
+            input.remove(i, 1);
+            if (i < pos)
+                --pos;
+        } else {
+            input.replace(i, 1, point);
+        }
+    }
+}
+} // namespace
+
+QValidator::State NumericSpin::validate(QString &input, int &pos) const
+{
+    const QString point = locale().decimalPoint();
+    if (decimals() > 0 && point.size() == 1) {
+        const qsizetype from = input.startsWith(prefix()) ? prefix().size() : 0;
+        const qsizetype to = input.endsWith(suffix()) ? input.size() - suffix().size() : input.size();
+        if (from <= to)
+            readEitherSeparator(input, pos, from, to, point);
+    }
+    return QDoubleSpinBox::validate(input, pos);
+}
+
 void NumericSpin::commitTyped()
 {
     if (value() == m_committed)

@@ -29,6 +29,12 @@ public:
     // An arrow step: the value changes (Change), then Committed.
     void stepBy(int steps) override;
 
+    // In a field with decimals, a typed or pasted '.' or ',' is the decimal
+    // separator whichever the locale uses, as the program's number reader
+    // takes it: the keypad's key or a habit from another locale must not
+    // silently make 0,8 into 8.
+    QValidator::State validate(QString &input, int &pos) const override;
+
     QColor ForeColor() const;
     void setForeColor(const QColor &c);
 

@@ -8,6 +8,11 @@
 #include <QMouseEvent>
 
 #include "platform/NumericSpin.h"
+#include "support/LocaleScope.h"
+#include "support/TypedNumbers.h"
+
+#include <QClipboard>
+#include <QHBoxLayout>
 
 namespace {
 void click(QWidget *w, QPoint pos)
@@ -112,4 +117,79 @@ TEST(NumericSpin, TextRoundTripClampsToTheLimitsAndQuietSetRaisesNothing)
 
     s->setForeColor(QColor(255, 0, 0));
     EXPECT_EQ(s->ForeColor(), QColor(255, 0, 0));
+}
+
+namespace {
+// A field with two decimals holding 3 in a window of the program's locale, and
+// a field after it that Tab leaves to.
+struct DecimalField
+{
+    QWidget host;
+    NumericSpin *spin = new NumericSpin(&host);
+    int committed = 0;
+
+    DecimalField()
+    {
+        auto *row = new QHBoxLayout(&host);
+        row->addWidget(spin);
+        row->addWidget(new QLineEdit(&host));
+        spin->setDecimals(2);
+        spin->setRange(0, 9999);
+        spin->setValueQuiet(3);
+        QObject::connect(spin, &NumericSpin::Committed, [this] { ++committed; });
+        host.show();
+        host.activateWindow();
+        QApplication::processEvents();
+    }
+};
+} // namespace
+
+TEST(NumericSpin, EitherSeparatorTypedIsTheDecimalOneInEveryLocale)
+{
+    for (const char *name : ruvtest::kTypingLocales) {
+        ruvtest::LocaleScope scope{QLocale(QString::fromLatin1(name))};
+        const QString point = QLocale().decimalPoint();
+        for (const ruvtest::TypedNumber &n : ruvtest::kTypedNumbers) {
+            SCOPED_TRACE(std::string(name) + " typed " + n.typed);
+            DecimalField f;
+            ruvtest::TypeAndLeave(f.spin, QString::fromLatin1(n.typed));
+            ASSERT_FALSE(f.spin->hasFocus());
+            EXPECT_DOUBLE_EQ(f.spin->value(), n.value);
+            EXPECT_EQ(f.spin->Text(), QString::number(n.value, 'f', 2).replace(".", point));
+            EXPECT_EQ(f.committed, 1);
+        }
+        SCOPED_TRACE(std::string(name) + " erased");
+        DecimalField f;
+        ruvtest::TypeAndLeave(f.spin, QString());
+        EXPECT_DOUBLE_EQ(f.spin->value(), 3);
+        EXPECT_EQ(f.spin->Text(), QString("3.00").replace(".", point));
+        EXPECT_EQ(f.committed, 0);
+    }
+}
+
+TEST(NumericSpin, PastedNumbersReadAsTheProgramReadsThem)
+{
+    struct Case
+    {
+        const char *locale;
+        const char *pasted;
+        double value;
+    };
+    // Where both separators stand, the last is the decimal one.
+    const Case cases[] = {
+        {"C", "0,8", 0.8}, {"fr_FR", "0.8", 0.8}, {"en_US", "1,234.5", 1234.5},
+        {"fr_FR", "1.234,5", 1234.5}, {"C", "1.234,5", 1234.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " pasted " + c.pasted);
+        ruvtest::LocaleScope scope{QLocale(QString::fromLatin1(c.locale))};
+        DecimalField f;
+        f.spin->setFocus();
+        f.spin->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        QTest::keyClick(f.host.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(f.host.windowHandle(), Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(f.spin->value(), c.value);
+        EXPECT_EQ(f.committed, 1);
+    }
 }
