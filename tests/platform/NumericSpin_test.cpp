@@ -8,11 +8,9 @@
 #include <QMouseEvent>
 
 #include "platform/NumericSpin.h"
-#include "support/LocaleScope.h"
 #include "support/TypedNumbers.h"
 
 #include <QClipboard>
-#include <QHBoxLayout>
 
 namespace {
 void click(QWidget *w, QPoint pos)
@@ -120,51 +118,17 @@ TEST(NumericSpin, TextRoundTripClampsToTheLimitsAndQuietSetRaisesNothing)
 }
 
 namespace {
-// A field with two decimals holding 3 in a window of the program's locale, and
-// a field after it that Tab leaves to.
-struct DecimalField
-{
-    QWidget host;
-    NumericSpin *spin = new NumericSpin(&host);
-    int committed = 0;
-
-    DecimalField()
-    {
-        auto *row = new QHBoxLayout(&host);
-        row->addWidget(spin);
-        row->addWidget(new QLineEdit(&host));
-        spin->setDecimals(2);
-        spin->setRange(0, 9999);
-        spin->setValueQuiet(3);
-        QObject::connect(spin, &NumericSpin::Committed, [this] { ++committed; });
-        host.show();
-        host.activateWindow();
-        QApplication::processEvents();
-    }
-};
+// A field with two decimals.
+using DecimalField = ruvtest::TypingWindow<NumericSpin>;
+constexpr int kDecimals = 2;
 } // namespace
 
 TEST(NumericSpin, EitherSeparatorTypedIsTheDecimalOneInEveryLocale)
 {
-    for (const char *name : ruvtest::kTypingLocales) {
-        ruvtest::LocaleScope scope{QLocale(QString::fromLatin1(name))};
-        const QString point = QLocale().decimalPoint();
-        for (const ruvtest::TypedNumber &n : ruvtest::kTypedNumbers) {
-            SCOPED_TRACE(std::string(name) + " typed " + n.typed);
-            DecimalField f;
-            ruvtest::TypeAndLeave(f.spin, QString::fromLatin1(n.typed));
-            ASSERT_FALSE(f.spin->hasFocus());
-            EXPECT_DOUBLE_EQ(f.spin->value(), n.value);
-            EXPECT_EQ(f.spin->Text(), QString::number(n.value, 'f', 2).replace(".", point));
-            EXPECT_EQ(f.committed, 1);
-        }
-        SCOPED_TRACE(std::string(name) + " erased");
-        DecimalField f;
-        ruvtest::TypeAndLeave(f.spin, QString());
-        EXPECT_DOUBLE_EQ(f.spin->value(), 3);
-        EXPECT_EQ(f.spin->Text(), QString("3.00").replace(".", point));
-        EXPECT_EQ(f.committed, 0);
-    }
+    ruvtest::TypeEveryNumber<NumericSpin>(kDecimals, [](DecimalField &f, const ruvtest::TypedNumber &n, const QString &point) {
+        EXPECT_DOUBLE_EQ(f.spin->value(), n.value);
+        EXPECT_EQ(f.spin->Text(), QString::number(n.value, 'f', 2).replace(".", point));
+    });
 }
 
 TEST(NumericSpin, PastedNumbersReadAsTheProgramReadsThem)
@@ -183,7 +147,7 @@ TEST(NumericSpin, PastedNumbersReadAsTheProgramReadsThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " pasted " + c.pasted);
         ruvtest::LocaleScope scope{QLocale(QString::fromLatin1(c.locale))};
-        DecimalField f;
+        DecimalField f(kDecimals);
         f.spin->setFocus();
         f.spin->selectAll();
         QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
