@@ -267,6 +267,13 @@ void ctlNRCGridRation::resizeEvent(QResizeEvent *event)
 
 int ctlNRCGridRation::feedNameLimit() const { return std::max(width(), 600) / 2; }
 
+void ctlNRCGridRation::fitFeedNames(int g, int limit, ResultsGridLayout::TextWidths &widths)
+{
+    const size_t i = size_t(g - 1);
+    m_namesCut[i] = ResultsGridLayout::FitFeedNames(*gridResult(g), limit, &widths);
+    m_nameLimit[i] = limit;
+}
+
 void ctlNRCGridRation::refitFeedNames()
 {
     // The main window writes the rows while the panel is still hidden, at
@@ -278,10 +285,8 @@ void ctlNRCGridRation::refitFeedNames()
     ResultsGridLayout::TextWidths widths;
     for (int g = 1; g <= GridCount; ++g) {
         const size_t i = size_t(g - 1);
-        if (!m_namesCut[i] || limit <= m_nameLimit[i])
-            continue;
-        m_namesCut[i] = ResultsGridLayout::FitFeedNames(*gridResult(g), limit, &widths);
-        m_nameLimit[i] = limit;
+        if (m_namesCut[i] && limit > m_nameLimit[i])
+            fitFeedNames(g, limit, widths);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/IProgress.h"
 #include "shared/IResultsPanel.h"
 #include "shared/PanelTypes.h"
+#include "results/ResultsGridLayout.h"
 #include "results/clsGlobalResults.h"
 #include "results/clsRationFilters.h"
 
@@ -20,7 +21,6 @@ class QPushButton;
 class QTabWidget;
 class RationBlockRows;
 class ResultsColumnChooser;
-class ResultsGridLayout;
 class ResultsToolTip;
 class clsGraphic;
 class clsUnits;
@@ -124,6 +124,8 @@ private:
     int selectedGrid() const;
     // Feed names show whole, up to half of the panel's width.
     int feedNameLimit() const;
+    // Fits grid g's feed column to the limit and keeps what that gave.
+    void fitFeedNames(int g, int limit, ResultsGridLayout::TextWidths &widths);
     void refitFeedNames();
 
     clsGlobalResults m_global;

@@ -148,10 +148,7 @@ void ctlNRCGridRation::runDisplay(int first, int last)
         FlexGrid *grid = gridResult(g);
         if (cancelled)
             trap.step([&] { m_rows->GridCancelBalanceMsg(qint16(g)); });
-        trap.step([&] {
-            m_namesCut[size_t(g - 1)] = ResultsGridLayout::FitFeedNames(*grid, nameLimit, &widths);
-            m_nameLimit[size_t(g - 1)] = nameLimit;
-        });
+        trap.step([&] { fitFeedNames(g, nameLimit, widths); });
         trap.step([&] {
             grid->setVisible(true);
             grid->setRedraw(true);
