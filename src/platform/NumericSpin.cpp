@@ -63,7 +63,7 @@ void readEitherSeparator(QString &input, int &pos, qsizetype from, qsizetype to,
 QValidator::State NumericSpin::validate(QString &input, int &pos) const
 {
     const QString point = locale().decimalPoint();
-    if (decimals() > 0 && point.size() == 1) {
+    if (point.size() == 1) {
         const qsizetype from = input.startsWith(prefix()) ? prefix().size() : 0;
         const qsizetype to = input.endsWith(suffix()) ? input.size() - suffix().size() : input.size();
         if (from <= to)

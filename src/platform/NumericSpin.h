@@ -29,10 +29,11 @@ public:
     // An arrow step: the value changes (Change), then Committed.
     void stepBy(int steps) override;
 
-    // In a field with decimals, a typed or pasted '.' or ',' is the decimal
-    // separator whichever the locale uses, as the program's number reader
-    // takes it: the keypad's key or a habit from another locale must not
-    // silently make 0,8 into 8.
+    // A typed or pasted '.' or ',' is the decimal separator whichever the
+    // locale uses, as the program's number reader takes it: the keypad's key
+    // or a habit from another locale must not silently make 0,8 into 8, nor
+    // 3,5 into 35. A field of whole numbers then refuses the digits after it,
+    // as it refuses them after its own separator.
     QValidator::State validate(QString &input, int &pos) const override;
 
     QColor ForeColor() const;

@@ -131,29 +131,43 @@ TEST(NumericSpin, EitherSeparatorTypedIsTheDecimalOneInEveryLocale)
     });
 }
 
+TEST(NumericSpin, WholeNumberFieldsKeepTheWholePartOfATypedDecimal)
+{
+    ruvtest::TypeEveryNumber<NumericSpin>(
+        0,
+        [](DecimalField &f, const ruvtest::TypedNumber &n, const QString &) {
+            EXPECT_DOUBLE_EQ(f.spin->value(), n.value);
+            EXPECT_EQ(f.spin->Text(), QString::number(n.value));
+        },
+        ruvtest::kTypedWholeNumbers);
+}
+
 TEST(NumericSpin, PastedNumbersReadAsTheProgramReadsThem)
 {
     struct Case
     {
         const char *locale;
         const char *pasted;
+        int decimals;
         double value;
     };
-    // Where both separators stand, the last is the decimal one.
+    // Where both separators stand, the last is the decimal one. A field of
+    // whole numbers refuses a pasted decimal and keeps its 3.
     const Case cases[] = {
-        {"C", "0,8", 0.8}, {"fr_FR", "0.8", 0.8}, {"en_US", "1,234.5", 1234.5},
-        {"fr_FR", "1.234,5", 1234.5}, {"C", "1.234,5", 1234.5},
+        {"C", "0,8", kDecimals, 0.8}, {"fr_FR", "0.8", kDecimals, 0.8}, {"en_US", "1,234.5", kDecimals, 1234.5},
+        {"fr_FR", "1.234,5", kDecimals, 1234.5}, {"C", "1.234,5", kDecimals, 1234.5},
+        {"C", "3,5", 0, 3}, {"en_US", "3,5", 0, 3}, {"fr_FR", "3.5", 0, 3}, {"fr_CA", "12.3", 0, 3}, {"C", "45", 0, 45},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " pasted " + c.pasted);
         ruvtest::LocaleScope scope{QLocale(QString::fromLatin1(c.locale))};
-        DecimalField f(kDecimals);
+        DecimalField f(c.decimals);
         f.spin->setFocus();
         f.spin->selectAll();
         QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
         QTest::keyClick(f.host.windowHandle(), Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(f.host.windowHandle(), Qt::Key_Tab);
         EXPECT_DOUBLE_EQ(f.spin->value(), c.value);
-        EXPECT_EQ(f.committed, 1);
+        EXPECT_EQ(f.committed, c.value == 3 ? 0 : 1);
     }
 }

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <optional>
+#include <span>
 #include <string>
 
 namespace ruvtest {
@@ -29,6 +30,21 @@ struct TypedNumber
 inline constexpr TypedNumber kTypedNumbers[] = {
     {"0,5", 0.5, 1}, {"0.5", 0.5, 1}, {"1,5", 1.5, 1}, {"1.5", 1.5, 1}, {"0,25", 0.25, 1},
     {"0.25", 0.25, 1}, {"12", 12, 1}, {"2,75", 2.75, 1}, {"2.75", 2.75, 1}, {"", 3, 0},
+};
+// The same in a field of whole numbers: '.' or ',' ends the number as the
+// locale's own separator does there, so the digits after it are refused and
+// the whole part stays; they never join it (3,5 is no 35).
+inline constexpr TypedNumber kTypedWholeNumbers[] = {
+    {"3,5", 3, 0}, {"3.5", 3, 0}, {"12,3", 12, 1}, {"12.3", 12, 1}, {"97,5", 97, 1}, {"97.5", 97, 1}, {"45", 45, 1},
+};
+// Numbers typed into a feed's nutrient cell, and the value each one is.
+struct TypedCellNumber
+{
+    const char *typed;
+    double value;
+};
+inline constexpr TypedCellNumber kTypedCellNumbers[] = {
+    {"150,75", 150.75}, {"150.75", 150.75}, {"0,5", 0.5}, {"0.5", 0.5}, {"12", 12}, {"2,25", 2.25}, {"2.25", 2.25},
 };
 // Locales whose decimal separator is '.' and ',', and whose group separator
 // is ',' (en_US) or a space (fr_FR, fr_CA).
@@ -80,12 +96,12 @@ inline void TypeAndLeave(QAbstractSpinBox *field, const QString &text)
 // leaves it, checks its commits, then lets check(window, number, the locale's
 // decimal point) look at what the field holds and shows.
 template <class Spin, class Check>
-void TypeEveryNumber(std::optional<int> decimals, Check check)
+void TypeEveryNumber(std::optional<int> decimals, Check check, std::span<const TypedNumber> table = kTypedNumbers)
 {
     for (const char *name : kTypingLocales) {
         LocaleScope scope{QLocale(QString::fromLatin1(name))};
         const QString point = QLocale().decimalPoint();
-        for (const TypedNumber &n : kTypedNumbers) {
+        for (const TypedNumber &n : table) {
             SCOPED_TRACE(std::string(name) + " typed \"" + n.typed + "\"");
             TypingWindow<Spin> f(decimals);
             TypeAndLeave(f.spin, QString::fromLatin1(n.typed));

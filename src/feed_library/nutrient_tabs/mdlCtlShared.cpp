@@ -44,6 +44,12 @@ const QString kAcceptedCharacters = QStringLiteral("-0123456789");
 constexpr int KeyBackspace = 8;
 constexpr int KeyEnter = 13;
 
+bool isTypedSeparator(QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(','); }
+bool holdsSeparator(const QString &text, QChar decimalSeparator)
+{
+    return text.contains(decimalSeparator) || text.contains(QLatin1Char('.')) || text.contains(QLatin1Char(','));
+}
+
 // The system's colours (the application palette; the grid's own palette is
 // changed by its layout).
 QColor systemColor(QPalette::ColorRole role) { return QGuiApplication::palette().color(QPalette::Active, role); }
@@ -189,13 +195,17 @@ int ValidateKeyAsciiNumeric(const QString &text, int KeyAscii, QChar decimalSepa
     ErrorTrap trap(kModule, "ValidateKeyAsciiNumeric");
     trap.step([&] {
         const QChar ch = KeyAscii > 0 && KeyAscii <= 0xFFFF ? QChar(char16_t(KeyAscii)) : QChar();
-        const bool accepted = kAcceptedCharacters.contains(ch) || ch == decimalSeparator;
+        // '.' and ',' both mean the decimal separator, as the cell's text is
+        // read: dropping the one the locale does not use would join the digits
+        // around it (150,75 stored as 15075). It goes in as the user's own.
+        const bool separator = ch == decimalSeparator || isTypedSeparator(ch);
+        const bool accepted = kAcceptedCharacters.contains(ch) || separator;
         if (!accepted && KeyAscii != KeyBackspace && KeyAscii != KeyEnter)
             result = 0;
-        else if (ch == decimalSeparator && text.contains(decimalSeparator))
+        else if (separator && holdsSeparator(text, decimalSeparator))
             result = 0;
         else
-            result = KeyAscii;
+            result = separator ? decimalSeparator.unicode() : KeyAscii;
     });
     return result;
 }

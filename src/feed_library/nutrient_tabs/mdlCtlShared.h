@@ -59,9 +59,10 @@ void RefreshDisplayEdit(FlexGrid &Grid);
 void GridAfterEdit(double dDMPerc, FlexGrid &Grid, int row = -1, int col = -1);
 
 // Key-press filter of the cell editor: the character code to let through, or
-// 0 to drop it. Digits, minus signs, one decimal separator (the user's; no
-// other), backspace and enter pass. 'text' is what the character is typed
-// into: the editor's text without the part a typed character replaces.
+// 0 to drop it. Digits, minus signs, one decimal separator, backspace and
+// enter pass; a typed '.' or ',' is the decimal separator whichever the user's
+// locale uses, and comes back as the user's own. 'text' is what the character
+// is typed into: the editor's text without the part a typed character replaces.
 int ValidateKeyAsciiNumeric(const QString &text, int KeyAscii);
 int ValidateKeyAsciiNumeric(const QString &text, int KeyAscii, QChar decimalSeparator);
 

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -125,6 +127,25 @@ protected:
             press(e, Qt::Key_Return, "\r");
             QApplication::processEvents();
         }
+    }
+
+    // Opens the cell's editor and types the text key by key through the
+    // window, as a keyboard's keys arrive, then presses Enter.
+    void typeKeys(int row, int col, const QString &chars)
+    {
+        host->activateWindow();
+        grid().setRow(row);
+        grid().setCol(col);
+        grid().EditCell();
+        QLineEdit *e = editor(row, col);
+        ASSERT_NE(e, nullptr) << "no editor on " << row << "," << col;
+        e->setFocus();
+        QApplication::processEvents();
+        QWindow *window = host->windowHandle();
+        for (QChar ch : chars)
+            QTest::keyClick(window, ch.toLatin1());
+        QTest::keyClick(window, Qt::Key_Return);
+        QApplication::processEvents();
     }
 
     // Moves the pointer over a cell, as the tooltip handler sees it.

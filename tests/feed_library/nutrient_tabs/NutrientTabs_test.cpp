@@ -1,4 +1,5 @@
 #include "NutrientTabFixture.h"
+#include "support/TypedNumbers.h"
 
 #include <cmath>
 #include <vector>
@@ -333,7 +334,7 @@ TEST_F(NutrientTabs, EditingThroughTheCellEditor)
     auto feed = show("Forage", 40, {{FeedNutrient::CP, 1.01}, {FeedNutrient::DP, 5}});
     ASSERT_EQ(cell(1, ColAsFed), "0,40");
 
-    // Only digits, minus signs and one comma are typed.
+    // Only digits, minus signs and one comma are typed; a '.' is a comma here.
     type(1, ColDM, "-12.,5,a", false);
     EXPECT_EQ(grid().EditText(), "-12,5");
     press(editor(1, ColDM), Qt::Key_Escape);   // escape is dropped: the edit goes on
@@ -384,6 +385,40 @@ TEST_F(NutrientTabs, EditingThroughTheCellEditor)
     EXPECT_EQ(cell(2, ColDM), "1,20");
     EXPECT_EQ(feed->DP(), OptDouble(1.2));
     EXPECT_EQ(feed->CP(), OptDouble(7.0));
+}
+
+TEST_F(NutrientTabs, EitherTypedSeparatorIsTheDecimalOneInEveryLocaleAndLanguage)
+{
+    // Copper on the trace-mineral tab, where the bounds are too wide to catch
+    // a number joined around a dropped separator.
+    constexpr int CuRow = 2;
+    constexpr double DM = 50;
+    for (const char *language : {"French", "English"})
+        for (const char *name : ruvtest::kTypingLocales) {
+            LocaleScope locale{QLocale(QString::fromLatin1(name))};
+            const QString point = QLocale().decimalPoint();
+            const auto shown = [&](double v) { return QString::number(v, 'f', 2).replace(".", point); };
+            settings(language, "Metric", "Metric");
+            open(Oligo);
+            for (const ruvtest::TypedCellNumber &n : ruvtest::kTypedCellNumbers)
+                for (const int col : {ColDM, ColAsFed}) {
+                    SCOPED_TRACE(std::string(language) + ", " + name + ", column " + std::to_string(col) +
+                                 " typed \"" + n.typed + "\"");
+                    auto feed = show("Forage", DM);
+                    typeKeys(CuRow, col, QString::fromLatin1(n.typed));
+                    ASSERT_EQ(editor(CuRow, col), nullptr);
+                    // A dry-matter figure is rewritten with two decimals; an
+                    // as-fed one keeps its text, with the locale's separator.
+                    const double dm = col == ColDM ? n.value : n.value * 100 / DM;
+                    EXPECT_EQ(cell(CuRow, ColDM), shown(dm));
+                    EXPECT_EQ(cell(CuRow, ColAsFed),
+                              col == ColDM ? shown(n.value * DM / 100)
+                                           : QString::fromLatin1(n.typed).replace(",", point).replace(".", point));
+                    tab->SaveGUIToObject(*feed);
+                    ASSERT_TRUE(feed->Cu().has_value());
+                    EXPECT_NEAR(*feed->Cu(), dm, 1e-9);
+                }
+        }
 }
 
 TEST_F(NutrientTabs, ACellOpenedAndLeftUnchangedChangesNothing)

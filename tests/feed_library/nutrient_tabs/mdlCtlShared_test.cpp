@@ -107,41 +107,46 @@ TEST(NutrientGrid, AfterEditKeepsTheDryMatterCellTheMasterValue)
     }
 }
 
-TEST(NutrientGrid, KeyPressFilterTakesDigitsMinusAndOneLocaleSeparator)
+TEST(NutrientGrid, KeyPressFilterTakesDigitsMinusAndOneSeparator)
 {
     struct Case
     {
         QChar separator;
         const char *text;   // what the character is typed into
         int key;
-        bool passes;
+        int gives;          // 0: dropped
     };
+    // Either '.' or ',' is the decimal separator and goes in as the locale's
+    // own: dropping the other one would join the digits around it, so 150,75
+    // typed under a '.' locale used to be kept as 15075.
     const Case cases[] = {
-        {'.', "12", '.', true},
-        {'.', "1.2", '.', false},   // a second separator
-        {'.', "12", ',', false},    // another locale's separator
-        {'.', "", '7', true},
-        {'.', "1", 'a', false},
-        {'.', "1", 'E', false},
-        {'.', "1", ' ', false},
-        {'.', "1", 8, true},        // backspace
-        {'.', "1", 13, true},       // enter
-        {'.', "1", 27, false},      // escape
-        {'.', "1", 9, false},       // other control characters
-        {',', "12", '.', false},
-        {',', "1,2", ',', false},
-        {',', "12", ',', true},
-        {',', "-", '-', true},      // minus signs pass anywhere, any number of times
-        {',', "1-", '-', true},
+        {'.', "12", '.', '.'},
+        {'.', "12", ',', '.'},
+        {'.', "1.2", '.', 0},       // a second separator
+        {'.', "1.2", ',', 0},
+        {'.', "", '7', '7'},
+        {'.', "1", 'a', 0},
+        {'.', "1", 'E', 0},
+        {'.', "1", ' ', 0},
+        {'.', "1", 8, 8},           // backspace
+        {'.', "1", 13, 13},         // enter
+        {'.', "1", 27, 0},          // escape
+        {'.', "1", 9, 0},           // other control characters
+        {',', "12", '.', ','},
+        {',', "12", ',', ','},
+        {',', "1,2", ',', 0},
+        {',', "1,2", '.', 0},
+        {',', "-", '-', '-'},       // minus signs pass anywhere, any number of times
+        {',', "1-", '-', '-'},
     };
     for (const Case &c : cases) {
         const int got = ValidateKeyAsciiNumeric(QString::fromLatin1(c.text), c.key, c.separator);
-        EXPECT_EQ(got, c.passes ? c.key : 0) << "'" << c.text << "' + " << c.key << " with " << c.separator.toLatin1();
+        EXPECT_EQ(got, c.gives) << "'" << c.text << "' + " << c.key << " with " << c.separator.toLatin1();
     }
     // Without a separator given, the user's locale decides.
     LocaleScope locale(kFrench);
     EXPECT_EQ(ValidateKeyAsciiNumeric("1", ','), ',');
-    EXPECT_EQ(ValidateKeyAsciiNumeric("1", '.'), 0);
+    EXPECT_EQ(ValidateKeyAsciiNumeric("1", '.'), ',');
 }
 
 TEST(NutrientGrid, KeyDownFilterPassesOnlyEditingKeys)
