@@ -199,6 +199,7 @@ QString clsGlobal::FilePath() const
     return InsureTrailingSlash(get(Paths, "Rations", DataPath() + QStringLiteral("Rations")));
 }
 void clsGlobal::setFilePath(const QString &value) { set(Paths, "Rations", InsureTrailingSlash(value)); }
+QString clsGlobal::DefaultFilePath() { return InsureTrailingSlash(DataPath() + QStringLiteral("Rations")); }
 
 QString clsGlobal::CurrentVersion() const { return mdlRegistry::GetRegValue(AppName(), Version, "Current"); }
 void clsGlobal::setCurrentVersion(const QString &value) { set(Version, "Current", value); }

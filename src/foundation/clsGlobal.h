@@ -148,6 +148,8 @@ public:
     // "Rations" (stored without the '/').
     QString FilePath() const;
     void setFilePath(const QString &value);
+    // The default ration folder, DataPath() + "Rations/" (not made here).
+    static QString DefaultFilePath();
     // The running version, major.minor.revision.
     QString CurrentVersion() const;
     void setCurrentVersion(const QString &value);

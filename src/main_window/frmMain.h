@@ -123,17 +123,24 @@ public:
 
     // What the file dialog gives back when nothing was chosen.
     static constexpr qint16 DialogCancelled = 32755;
-    // "ShowOpen" or "ShowSave": 0 with the chosen file's name (no folder),
-    // or DialogCancelled with an empty name. The chosen folder becomes the
-    // remembered ration folder, where ration names are resolved.
-    qint16 ShowRationFileDialog(const QString &sMode, QString &sFileName, const QString &sDefaultName);
-    // Writes the ration's file; true when the whole file was written.
-    bool RationWrite(clsRationSheep &ration);
-    // Reads the ration's file into it; false (nothing changed) when the file
-    // was refused or could not be read.
-    bool RationRead(clsRationSheep &ration);
-    // The file of a ration name: the name in the remembered ration folder.
-    QString RationPath(const QString &sRationName) const;
+    // "ShowOpen" or "ShowSave": 0 with the chosen file's name (no folder)
+    // and its folder in sFolder, or DialogCancelled with an empty name. The
+    // dialog opens in the remembered ration folder, or in the default one
+    // when that is gone and cannot be made. Choosing remembers nothing: the
+    // caller remembers the folder once the file was read or written, so the
+    // open ration and the remembered folder always go together.
+    qint16 ShowRationFileDialog(const QString &sMode, QString &sFileName, const QString &sDefaultName,
+                                QString *sFolder = nullptr);
+    // Writes the ration's file (in sFolder, or the remembered ration folder);
+    // true when the whole file was written.
+    bool RationWrite(clsRationSheep &ration, const QString &sFolder = QString());
+    // Reads the ration's file (in sFolder, or the remembered ration folder)
+    // into it; false (nothing changed) when the file was refused or could not
+    // be read.
+    bool RationRead(clsRationSheep &ration, const QString &sFolder = QString());
+    // The file of a ration name: the name in sFolder, or in the remembered
+    // ration folder, where the open ration was opened or last saved.
+    QString RationPath(const QString &sRationName, const QString &sFolder = QString()) const;
     // Copies the ration's feeds into the feed tables as temporary "Ration" rows.
     void AddRationFeedToDatabase(clsRationSheep &ration);
     // Takes the change signature of an opened or saved ration.

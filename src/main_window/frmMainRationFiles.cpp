@@ -63,20 +63,34 @@ bool frmMain::SelectRation(const QString &sPrompt, const RationDictionaryPtr &ra
     return chosen;
 }
 
-qint16 frmMain::ShowRationFileDialog(const QString &sMode, QString &sFileName, const QString &sDefaultName)
+namespace {
+// Where the ration file dialog opens: the remembered ration folder, made if
+// missing (one level). A folder that is gone for good (a removed stick, a
+// deleted tree) must not leave Open and Save dead, so the dialog then opens
+// in the default ration folder, or at worst in the user's home folder.
+QString RationDialogFolder(const QString &remembered)
+{
+    if (QDir(remembered).exists() || QDir().mkdir(QDir::cleanPath(remembered)))
+        return remembered;
+    const QString fallback = clsGlobal::DefaultFilePath();
+    if (QDir().mkpath(fallback))
+        return fallback;
+    return QDir::homePath();
+}
+} // namespace
+
+qint16 frmMain::ShowRationFileDialog(const QString &sMode, QString &sFileName, const QString &sDefaultName,
+                                     QString *sFolder)
 {
     ErrorTrap trap(module(), QStringLiteral("ShowRationFileDialog"));
     sFileName.clear();
+    if (sFolder)
+        sFolder->clear();
     qint16 result = DialogCancelled;
     // Every failure ends the dialog as cancelled, without a message.
     try {
-        const QString folder = mGlobal.FilePath();
-        // One level only: a missing parent leaves the dialog cancelled.
-        QDir dir(folder);
-        if (!dir.exists() && !QDir().mkdir(QDir::cleanPath(folder)))
-            return DialogCancelled;
         FileDialogOptions options;
-        options.initialFolder = folder;
+        options.initialFolder = RationDialogFolder(mGlobal.FilePath());
         options.filter = mGlobal.FileFilterPrompt();
         options.parent = this;
         options.helpContext = HelpContext::RationFile;
@@ -103,8 +117,9 @@ qint16 frmMain::ShowRationFileDialog(const QString &sMode, QString &sFileName, c
         const QString title = chosen.FileTitle.isEmpty() ? info.fileName() : chosen.FileTitle;
         if (title.isEmpty())
             return DialogCancelled;
-        mGlobal.setFilePath(info.absolutePath());
         sFileName = title;
+        if (sFolder)
+            *sFolder = info.absolutePath();
         result = 0;
     } catch (const std::exception &) {
         sFileName.clear();
@@ -113,26 +128,27 @@ qint16 frmMain::ShowRationFileDialog(const QString &sMode, QString &sFileName, c
     return result;
 }
 
-QString frmMain::RationPath(const QString &sRationName) const
+QString frmMain::RationPath(const QString &sRationName, const QString &sFolder) const
 {
-    // The name carries no folder: it lives in the folder of the last chosen file.
-    return QDir(mGlobal.FilePath()).filePath(QFileInfo(sRationName).fileName());
+    // The name carries no folder: without one given, it lives in the folder
+    // where the open ration was opened or last saved.
+    return QDir(sFolder.isEmpty() ? mGlobal.FilePath() : sFolder).filePath(QFileInfo(sRationName).fileName());
 }
 
-bool frmMain::RationWrite(clsRationSheep &ration)
+bool frmMain::RationWrite(clsRationSheep &ration, const QString &sFolder)
 {
     ErrorTrap trap(module(), QStringLiteral("RationWrite"));
     bool written = false;
     // Retry writes the whole file again; Ignore leaves it unwritten, and the
     // ration is then not counted as saved.
     trap.step([&] {
-        clsRationFile::Write(RationPath(ration.RationName()), ration, mGlobal);
+        clsRationFile::Write(RationPath(ration.RationName(), sFolder), ration, mGlobal);
         written = true;
     });
     return written;
 }
 
-bool frmMain::RationRead(clsRationSheep &ration)
+bool frmMain::RationRead(clsRationSheep &ration, const QString &sFolder)
 {
     ErrorTrap trap(module(), QStringLiteral("RationRead"));
     // Read into a ration of its own first: a refused file leaves the
@@ -142,7 +158,7 @@ bool frmMain::RationRead(clsRationSheep &ration)
     mdlRationFile::ReadResult result;
     bool read = false;
     if (!trap.step([&] {
-            result = clsRationFile::Read(RationPath(ration.RationName()), incoming, mGlobal);
+            result = clsRationFile::Read(RationPath(ration.RationName(), sFolder), incoming, mGlobal);
             read = true;
         }))
         return false;
@@ -174,9 +190,12 @@ bool frmMain::RationSave(std::shared_ptr<clsRationSheep> &ration, bool bSaveAs)
         return false;
 
     QString title;
+    QString folder;   // Save: the open ration's own folder
     if (bSaveAs) {
         qint16 code = DialogCancelled;
-        if (!trap.step([&] { code = ShowRationFileDialog(QStringLiteral("ShowSave"), title, GetDefaultRationName(*chosen)); }))
+        if (!trap.step([&] {
+                code = ShowRationFileDialog(QStringLiteral("ShowSave"), title, GetDefaultRationName(*chosen), &folder);
+            }))
             return false;
         if (code == DialogCancelled)
             return false;
@@ -189,12 +208,15 @@ bool frmMain::RationSave(std::shared_ptr<clsRationSheep> &ration, bool bSaveAs)
     const QString previousName = chosen->RationName();
     chosen->setRationName(title);
     bool written = false;
-    trap.step([&] { written = RationWrite(*chosen); });
+    trap.step([&] { written = RationWrite(*chosen, folder); });
     if (!written) {
-        // Not saved: the ration keeps its name and the last signature stays.
+        // Not saved: the ration keeps its name and folder, and the last
+        // signature stays.
         chosen->setRationName(previousName);
         return false;
     }
+    if (!folder.isEmpty())
+        trap.step([&] { mGlobal.setFilePath(folder); });
     trap.step([&] { RationBackUpOriginal(*chosen); });
     ration = chosen;
     return true;
@@ -204,8 +226,9 @@ void frmMain::RationOpen(std::shared_ptr<clsRationSheep> &ration)
 {
     ErrorTrap trap(module(), QStringLiteral("RationOpen"));
     QString title;
+    QString folder;
     qint16 code = DialogCancelled;
-    if (!trap.step([&] { code = ShowRationFileDialog(QStringLiteral("ShowOpen"), title, QString()); }))
+    if (!trap.step([&] { code = ShowRationFileDialog(QStringLiteral("ShowOpen"), title, QString(), &folder); }))
         return;
     if (code == DialogCancelled || title.isEmpty())
         return;
@@ -216,10 +239,13 @@ void frmMain::RationOpen(std::shared_ptr<clsRationSheep> &ration)
     auto opened = std::make_shared<clsRationSheep>();
     opened->setRationName(title);
     bool read = false;
-    trap.step([&] { read = RationRead(*opened); });
-    // A refused file opens nothing: the variable keeps what it held.
-    if (read)
-        ration = opened;
+    trap.step([&] { read = RationRead(*opened, folder); });
+    // A refused file opens nothing: the variable keeps what it held, and
+    // the open ration's folder stays the remembered one.
+    if (!read)
+        return;
+    trap.step([&] { mGlobal.setFilePath(folder); });
+    ration = opened;
 }
 
 void frmMain::RationDisplay(const std::shared_ptr<clsRationSheep> &ration)

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
+#include <functional>
+
 #include "feed_library/frmFeedLibrary.h"
 #include "platform/NumericSpin.h"
 #include "feeds/clsFeedSheep.h"
@@ -440,21 +442,170 @@ TEST_F(RationFiles, FileDialogFolderAndCancel)
     EXPECT_EQ(QDir(open[0].file.initialFolder).absolutePath(), QDir(missing).absolutePath());
     EXPECT_EQ(QDir(g.FilePath()).absolutePath(), QDir(missing).absolutePath()) << "cancel keeps the folder";
 
-    // Two levels missing: the dialog is not shown and ends as cancelled.
-    dialogs.clear();
-    g.setFilePath(path("a/b"));
-    EXPECT_EQ(window->ShowRationFileDialog("ShowSave", name, "Default"), frmMain::DialogCancelled);
-    EXPECT_TRUE(dialogs.calls().empty());
-
-    // A file chosen in another folder: that folder is remembered, the name has no folder.
+    // A file chosen in another folder: the name has no folder, which comes
+    // apart. Choosing alone remembers nothing: the folder is remembered once
+    // the file was read or written.
     dialogs.clear();
     ASSERT_TRUE(QDir(folder.path()).mkdir("Other"));
     g.setFilePath(folder.path());
     dialogs.answerSave(path("Other/Mine"));
-    EXPECT_EQ(window->ShowRationFileDialog("ShowSave", name, "Default"), 0);
+    QString chosenFolder;
+    EXPECT_EQ(window->ShowRationFileDialog("ShowSave", name, "Default", &chosenFolder), 0);
     EXPECT_EQ(name, "Mine");
-    EXPECT_EQ(QDir(g.FilePath()).absolutePath(), QDir(path("Other")).absolutePath());
-    EXPECT_EQ(window->RationPath(name), QDir(path("Other")).filePath("Mine"));
+    EXPECT_EQ(QDir(chosenFolder).absolutePath(), QDir(path("Other")).absolutePath());
+    EXPECT_EQ(QDir(g.FilePath()).absolutePath(), QDir(folder.path()).absolutePath());
+    EXPECT_EQ(window->RationPath(name, chosenFolder), QDir(path("Other")).filePath("Mine"));
+    EXPECT_EQ(window->RationPath(name), path("Mine"));
+}
+
+// Save writes the open ration where it was opened, whatever a dialog chose
+// in between: a refused file, a cancelled dialog, a Save As that failed. The
+// other folder's file of the same name stays as it was.
+TEST_F(RationFiles, SaveWritesTheOpenRationWhereItWasOpened)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &other)> between;
+        int messages;   // what the step in between said
+    };
+    // "Save changes?" is answered No; the error report of a failed write, Ignore.
+    const QString saveQuestion = frmMain::ResGet(258);
+    dialogs.onMsgBox([&](const ScriptedDialogs::Call &m) {
+        if (m.prompt.startsWith(saveQuestion))
+            return int(vb::vbNo);
+        return m.title == "Erreur" ? int(vb::vbIgnore) : int(vb::vbOK);
+    });
+    const auto said = [&] {
+        QStringList out;
+        for (const QString &m : dialogs.messages())
+            if (!m.startsWith(saveQuestion))
+                out << m;
+        return out;
+    };
+    const auto refused = [this](const QString &other, const QStringList &lines) {
+        writeFile(other + "/bad.rvr", lines);
+        dialogs.answerOpen(path(other + "/bad.rvr"));
+        click("Open");
+    };
+    QStringList damaged = goodLines();
+    damaged[0] = "File format version = 2";
+    const Case cases[] = {
+        {"an empty file refused", [&](const QString &other) { refused(other, {}); }, 1},
+        {"a damaged file refused", [&](const QString &other) { refused(other, damaged); }, 1},
+        {"a cancelled Open", [&](const QString &) { dialogs.answerOpen(""); click("Open"); }, 0},
+        {"a cancelled Save As", [&](const QString &) { dialogs.answerSave(""); click("SaveAs"); }, 0},
+        {"a Save As under a file, answered Ignore",
+         [&](const QString &other) {
+             writeFile(other + "/notafolder", {"x"});
+             dialogs.answerSave(path(other + "/notafolder/A.rvr"));
+             click("SaveAs");
+         },
+         1},
+    };
+    const QByteArray otherRation = "another ration of the same name\r\n";
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString home = QString("home%1").arg(n), other = QString("other%1").arg(n++);
+        ASSERT_TRUE(QDir(folder.path()).mkpath(home));
+        ASSERT_TRUE(QDir(folder.path()).mkpath(other));
+        writeFile(home + "/A.rvr", goodLines());
+        {
+            QFile f(path(other + "/A.rvr"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(otherRation);
+        }
+        dialogs.clear();
+        dialogs.answerOpen(path(home + "/A.rvr"));
+        click("Open");
+        ASSERT_EQ(window->OpenRationName(), "A.rvr");
+
+        dialogs.clear();
+        c.between(other);
+        EXPECT_EQ(said().size(), c.messages) << said().join("\n").toStdString();
+        EXPECT_EQ(window->windowTitle(), " A.rvr - Ruvanta");
+        EXPECT_EQ(QDir(clsGlobal().FilePath()).absolutePath(), QDir(path(home)).absolutePath());
+
+        // Save asks nothing and writes the open file again.
+        {
+            QFile f(path(home + "/A.rvr"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("stale");
+        }
+        dialogs.clear();
+        click("Save");
+        EXPECT_TRUE(said().isEmpty()) << said().join("\n").toStdString();
+        EXPECT_TRUE(dialogs.callsOf(ScriptedDialogs::Kind::Save).empty());
+        QFile written(path(home + "/A.rvr"));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().startsWith("File format version = 1"));
+        QFile untouched(path(other + "/A.rvr"));
+        ASSERT_TRUE(untouched.open(QIODevice::ReadOnly));
+        EXPECT_EQ(untouched.readAll(), otherRation);
+    }
+}
+
+// A remembered ration folder that is gone and cannot be made (its parent is
+// missing) must not silence the file commands: the dialog opens in the default
+// ration folder, or in the home folder when even that cannot be made.
+TEST_F(RationFiles, AGoneRationFolderOpensTheDialogInTheDefaultOne)
+{
+    using Kind = ScriptedDialogs::Kind;
+    struct Case
+    {
+        const char *tool;
+        Kind dialog;
+    };
+    // Save with no ration open asks for a name.
+    const Case cases[] = {{"Open", Kind::Open}, {"SaveAs", Kind::Save}, {"Save", Kind::Save}};
+    const QString gone = path("gone/deeper");
+    clsGlobal g;
+    g.setFilePath(gone);
+    showOneCandidate();
+    const auto opensIn = [&](const Case &c, const QString &where) {
+        SCOPED_TRACE(c.tool);
+        dialogs.clear();
+        if (c.dialog == Kind::Open)
+            dialogs.answerOpen("");
+        else
+            dialogs.answerSave("");
+        click(c.tool);
+        const auto shown = dialogs.callsOf(c.dialog);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(QDir(shown[0].file.initialFolder).absolutePath(), QDir(where).absolutePath());
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+        // A cancelled dialog remembers nothing.
+        EXPECT_EQ(QDir(g.FilePath()).absolutePath(), QDir(gone).absolutePath());
+    };
+    for (const Case &c : cases)
+        opensIn(c, clsGlobal::DefaultFilePath());
+    EXPECT_FALSE(QDir(gone).exists());
+
+    // A ration saved there makes it the remembered folder.
+    dialogs.clear();
+    const QString saved = QDir(clsGlobal::DefaultFilePath()).filePath("Flock.rvr");
+    QFile::remove(saved);
+    dialogs.answerSave(saved);
+    click("Save");
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(QDir(g.FilePath()).absolutePath(), QDir(clsGlobal::DefaultFilePath()).absolutePath());
+    dialogs.defaultMsgBox(vb::vbNo);   // "Save changes?" if asked
+    click("Close");
+    ASSERT_FALSE(window->RationIsOpen());
+
+    // A file where the default folder should be: the home folder.
+    const QString defaultFolder = QDir::cleanPath(clsGlobal::DefaultFilePath());
+    ASSERT_TRUE(QDir(defaultFolder).removeRecursively());
+    {
+        QFile blocker(defaultFolder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    g.setFilePath(gone);
+    showOneCandidate();
+    for (const Case &c : cases)
+        opensIn(c, QDir::homePath());
+    QFile::remove(defaultFolder);
 }
 
 TEST_F(RationFiles, OpenCommandOverAnOpenRationReplacesItsRows)
