@@ -442,9 +442,9 @@ TEST_F(RationFiles, FileDialogFolderAndCancel)
     EXPECT_EQ(QDir(open[0].file.initialFolder).absolutePath(), QDir(missing).absolutePath());
     EXPECT_EQ(QDir(g.FilePath()).absolutePath(), QDir(missing).absolutePath()) << "cancel keeps the folder";
 
-    // A file chosen in another folder: the name has no folder, which comes
-    // apart. Choosing alone remembers nothing: the folder is remembered once
-    // the file was read or written.
+    // A file chosen in another folder: the name comes back without its
+    // folder, which comes back on its own. Choosing alone remembers nothing:
+    // the folder is remembered once the file was read or written.
     dialogs.clear();
     ASSERT_TRUE(QDir(folder.path()).mkdir("Other"));
     g.setFilePath(folder.path());
@@ -597,6 +597,12 @@ TEST_F(RationFiles, AGoneRationFolderOpensTheDialogInTheDefaultOne)
     // A file where the default folder should be: the home folder.
     const QString defaultFolder = QDir::cleanPath(clsGlobal::DefaultFilePath());
     ASSERT_TRUE(QDir(defaultFolder).removeRecursively());
+    // The other tests of this program find the default folder again.
+    struct RemoveAfter
+    {
+        QString file;
+        ~RemoveAfter() { QFile::remove(file); }
+    } blockerGoes{defaultFolder};
     {
         QFile blocker(defaultFolder);
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -605,7 +611,6 @@ TEST_F(RationFiles, AGoneRationFolderOpensTheDialogInTheDefaultOne)
     showOneCandidate();
     for (const Case &c : cases)
         opensIn(c, QDir::homePath());
-    QFile::remove(defaultFolder);
 }
 
 TEST_F(RationFiles, OpenCommandOverAnOpenRationReplacesItsRows)

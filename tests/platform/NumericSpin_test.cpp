@@ -135,7 +135,7 @@ TEST(NumericSpin, WholeNumberFieldsKeepTheWholePartOfATypedDecimal)
 {
     ruvtest::TypeEveryNumber<NumericSpin>(
         0,
-        [](DecimalField &f, const ruvtest::TypedNumber &n, const QString &) {
+        [](ruvtest::TypingWindow<NumericSpin> &f, const ruvtest::TypedNumber &n, const QString &) {
             EXPECT_DOUBLE_EQ(f.spin->value(), n.value);
             EXPECT_EQ(f.spin->Text(), QString::number(n.value));
         },
@@ -161,13 +161,13 @@ TEST(NumericSpin, PastedNumbersReadAsTheProgramReadsThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " pasted " + c.pasted);
         ruvtest::LocaleScope scope{QLocale(QString::fromLatin1(c.locale))};
-        DecimalField f(c.decimals);
+        ruvtest::TypingWindow<NumericSpin> f(c.decimals);
         f.spin->setFocus();
         f.spin->selectAll();
         QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
         QTest::keyClick(f.host.windowHandle(), Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(f.host.windowHandle(), Qt::Key_Tab);
         EXPECT_DOUBLE_EQ(f.spin->value(), c.value);
-        EXPECT_EQ(f.committed, c.value == 3 ? 0 : 1);
+        EXPECT_EQ(f.committed, c.value == 3 ? 0 : 1);   // a field left at its 3 commits nothing
     }
 }
