@@ -196,7 +196,7 @@ void clsGlobal::setDatabasePathAndName(const QString &value) { set(Paths, "Datab
 
 QString clsGlobal::FilePath() const
 {
-    return InsureTrailingSlash(get(Paths, "Rations", DataPath() + QStringLiteral("Rations")));
+    return InsureTrailingSlash(get(Paths, "Rations", QDir::cleanPath(DefaultFilePath())));
 }
 void clsGlobal::setFilePath(const QString &value) { set(Paths, "Rations", InsureTrailingSlash(value)); }
 QString clsGlobal::DefaultFilePath() { return InsureTrailingSlash(DataPath() + QStringLiteral("Rations")); }

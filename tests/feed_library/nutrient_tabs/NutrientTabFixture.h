@@ -110,15 +110,25 @@ protected:
         }
     }
 
-    // Opens the cell's editor as the user would (its text selected), types the
-    // characters (an empty text deletes the selection) and presses Enter.
-    void type(int row, int col, const QString &chars, bool enter = true)
+    // Opens the cell's editor as the user would (its text selected); null,
+    // with the test failed, when none opened.
+    QLineEdit *openEditor(int row, int col)
     {
         grid().setRow(row);
         grid().setCol(col);
         grid().EditCell();
         QLineEdit *e = editor(row, col);
-        ASSERT_NE(e, nullptr) << "no editor on " << row << "," << col;
+        EXPECT_NE(e, nullptr) << "no editor on " << row << "," << col;
+        return e;
+    }
+
+    // Opens the cell's editor, types the characters (an empty text deletes
+    // the selection) and presses Enter.
+    void type(int row, int col, const QString &chars, bool enter = true)
+    {
+        QLineEdit *e = openEditor(row, col);
+        if (!e)
+            return;
         if (chars.isEmpty())
             press(e, Qt::Key_Delete);
         for (QChar ch : chars)
@@ -134,11 +144,9 @@ protected:
     void typeKeys(int row, int col, const QString &chars)
     {
         host->activateWindow();
-        grid().setRow(row);
-        grid().setCol(col);
-        grid().EditCell();
-        QLineEdit *e = editor(row, col);
-        ASSERT_NE(e, nullptr) << "no editor on " << row << "," << col;
+        QLineEdit *e = openEditor(row, col);
+        if (!e)
+            return;
         e->setFocus();
         QApplication::processEvents();
         QWindow *window = host->windowHandle();
