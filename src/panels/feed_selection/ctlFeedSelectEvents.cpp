@@ -164,7 +164,10 @@ void ctlFeedSelect::cboFeed_KeyPress(qint16 slot, int &keyAscii)
                 if (cbo->ItemText(pos).left(1).toUpper() == wanted) {
                     cbo->SelectPosition(pos);
                     cbo->update();
-                    DisplayFeedValues(slot);
+                    // An item picked by its letter is the user's choice as much
+                    // as one picked by a click or an arrow: the slot runs the
+                    // same steps, so a fixed slot's quantity field takes it too.
+                    cboFeed_Click(slot);
                     break;
                 }
             }

@@ -9,7 +9,10 @@
 #include "panels/feed_selection/FixQtySpin.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
+#include "support/TypedNumbers.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -493,6 +496,97 @@ TEST_F(FeedSelectTest, KeySearchFromTheTopOfTheList)
         int k = code;
         p.cboFeed_KeyDown(3, k);
         EXPECT_EQ(k, code);
+    }
+}
+
+// A feed chosen in a slot box by its letter, by the Down arrow or by a click
+// in the open list: the slot shows it the same way each time. A fixed slot's
+// quantity field comes on with the quantity of the last hand-over, takes a
+// typed quantity, and the hand-over carries the feed with it.
+TEST_F(FeedSelectTest, EveryWayOfChoosingAFeedReadiesTheSlot)
+{
+    clsGlobal().setIncludeNRCForage("0");
+    const qint32 hay = addFeed("Forage", "User", "Quack grass hay", 90, 2.1, 9.0);
+    const QString hayKey = key(hay, "Forage");
+    enum class Way { Letter, Down, Click };
+    struct Case
+    {
+        const char *name;
+        int slot;
+        Way way;
+    };
+    const Case cases[] = {
+        {"fixed, letter", 1, Way::Letter}, {"fixed, Down", 1, Way::Down},     {"fixed, click", 1, Way::Click},
+        {"floating, letter", 2, Way::Letter}, {"floating, Down", 2, Way::Down}, {"floating, click", 2, Way::Click},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ctlFeedSelect &p = makePanel();
+        // The last hand-over gave the hay 1.8 kg of dry matter (2 kg as fed);
+        // both forage slots are now back on None.
+        auto fix = std::make_shared<FeedFixDictionary>();
+        fix->Add("Forage", feedWith(hay, "Forage", 90, 1.8));
+        p.setFeedFix(fix);
+        p.InitFeedCbos();
+        choose(1, "None");
+        choose(2, "None");
+        ASSERT_FALSE(p.spnFixQty(1)->isEnabled());
+        p.show();
+        p.activateWindow();
+        ImageCombo *cbo = p.cboFeed(c.slot);
+        cbo->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), cbo);
+
+        switch (c.way) {
+        case Way::Letter:
+            QTest::keyClick(QApplication::focusWidget(), 'q');
+            break;
+        case Way::Down:
+            // A floating slot lists its All item first.
+            for (int i = 0; i < (c.slot == 2 ? 2 : 1); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            break;
+        case Way::Click: {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);   // opens the list
+            QApplication::processEvents();
+            ASSERT_TRUE(cbo->view()->isVisible());
+            QAbstractItemView *list = cbo->view();
+            const QRect item = list->visualRect(list->model()->index(cbo->FindKey(hayKey) - 1, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+            QApplication::processEvents();
+            break;
+        }
+        }
+        ASSERT_EQ(cbo->SelectedKey(), hayKey);
+        const int row = 2 * c.slot - 1;
+        EXPECT_EQ(p.gridFeed()->TextMatrix(row, 0), "2.1");
+        EXPECT_EQ(p.gridFeed()->TextMatrix(row, 1), "9.0");
+        EXPECT_TRUE(p.cmdShowFeed(c.slot)->isEnabled());
+
+        if (c.slot == 1) {
+            EXPECT_TRUE(p.spnFixQty(1)->isEnabled());
+            EXPECT_TRUE(p.lblFixUnit(1)->isEnabled());
+            EXPECT_DOUBLE_EQ(p.spnFixQty(1)->value(), 2);
+            ruvtest::TypeAndLeave(p.spnFixQty(1), "3");
+            EXPECT_DOUBLE_EQ(p.spnFixQty(1)->value(), 3);
+        } else {
+            EXPECT_FALSE(p.spnFixQty(1)->isEnabled());
+        }
+        dialogs.boxes.clear();
+        EXPECT_TRUE(p.ValidFeedSelection());
+        ASSERT_TRUE(p.GetSelectedFeeds());
+        EXPECT_TRUE(dialogs.boxes.empty());
+        if (c.slot == 1) {
+            ASSERT_TRUE(p.FeedFix() && p.FeedFix()->Exists("Forage"));
+            EXPECT_EQ(p.FeedFix()->Item("Forage")->FeedID(), hay);
+            EXPECT_NEAR(p.FeedFix()->Item("Forage")->QtyDM(), 2.7, 1e-9);   // 3 kg as fed at 90 %
+            EXPECT_FALSE(p.ForageFlt());
+        } else {
+            ASSERT_TRUE(p.ForageFlt());
+            EXPECT_EQ(p.ForageFlt()->Keys(), (std::vector<qint32>{hay}));
+            EXPECT_FALSE(p.FeedFix());
+        }
     }
 }
 
