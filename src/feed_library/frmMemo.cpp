@@ -67,6 +67,9 @@ frmMemo::frmMemo(QWidget *parent)
     m_txtMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_txtMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_txtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab and Shift+Tab move between the controls as in every other text
+    // field; only Enter types into the memo (a new line).
+    m_txtMemo->setTabChangesFocus(true);
     // The memo on the light 3-D colour: a shade below the button face.
     QPalette p = m_txtMemo->palette();
     p.setColor(QPalette::Base, palette().color(QPalette::Button).darker(106));

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include "feed_library/frmMemo.h"
@@ -94,6 +95,48 @@ TEST_F(Memo, EnterAddsALineAndTheBoxRefusesThe1501stCharacter)
         d.cmdAction_Click(0);
     });
     EXPECT_EQ(feed->Memo()->size(), 1500);
+}
+
+// Tab and Shift+Tab move between the memo and the buttons, as in every other
+// text field, and type nothing; Enter still starts a new line. Keys go to the
+// control with the focus, as a keyboard's do.
+TEST_F(Memo, TabMovesBetweenTheControlsAndEnterStartsALine)
+{
+    auto feed = std::make_shared<clsFeedSheep>();
+    feed->setMemo(QString("First cut"));
+    showMemo(feed, [](frmMemo &d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QWidget *memo = d.txtMemo();
+        memo->setFocus();
+        d.txtMemo()->moveCursor(QTextCursor::End);
+        struct Step
+        {
+            const char *name;
+            int key;
+            Qt::KeyboardModifiers modifiers;
+            QWidget *to;
+            const char *text;
+        };
+        const Step steps[] = {
+            {"Tab leaves the memo for OK", Qt::Key_Tab, Qt::NoModifier, d.cmdOK(), "First cut"},
+            {"Tab goes on to Cancel", Qt::Key_Tab, Qt::NoModifier, d.cmdCancel(), "First cut"},
+            {"Tab comes round to the memo", Qt::Key_Tab, Qt::NoModifier, memo, "First cut"},
+            {"Enter starts a new line", Qt::Key_Return, Qt::NoModifier, memo, "First cut\n"},
+            {"Shift+Tab goes back to Cancel", Qt::Key_Backtab, Qt::ShiftModifier, d.cmdCancel(), "First cut\n"},
+            {"Shift+Tab goes back to OK", Qt::Key_Backtab, Qt::ShiftModifier, d.cmdOK(), "First cut\n"},
+            {"Shift+Tab goes back to the memo", Qt::Key_Backtab, Qt::ShiftModifier, memo, "First cut\n"},
+            {"Tab again leaves the memo", Qt::Key_Tab, Qt::NoModifier, d.cmdOK(), "First cut\n"},
+        };
+        for (const Step &s : steps) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(s.key), s.modifiers);
+            EXPECT_EQ(QApplication::focusWidget(), s.to) << s.name;
+            EXPECT_EQ(d.txtMemo()->toPlainText(), s.text) << s.name;
+        }
+        // Space on the focused OK stores the memo.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(feed->Memo().value_or("absent"), "First cut\n");
 }
 
 TEST_F(Memo, SizeTextsAndPlace)
