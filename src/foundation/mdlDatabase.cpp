@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QStorageInfo>
 #include <atomic>
+#include <filesystem>
+#include <system_error>
 #include <iterator>
 
 #include "foundation/ErrorTrap.h"
@@ -43,6 +45,10 @@ constexpr Text kTexts[] = {
     {13, "The master database cannot be found: ", "La base de données maîtresse est introuvable: "},
     {14, "Copying the master database failed: ", "La copie de la base de données maîtresse a échoué: "},
     {15, "The current database stays in use.", "La base de données actuelle reste en usage."},
+    {16, "This file is the program's master database.\nIt is only ever copied, never opened.\n"
+         "Choose or create your own feed database.",
+     "Ce fichier est la base de données maîtresse du logiciel.\nElle est seulement copiée, jamais ouverte.\n"
+     "Choisissez ou créez votre propre base de données des aliments."},
 };
 
 // The tables every feed database holds.
@@ -62,6 +68,12 @@ void tellNotCreated(const QString &path, const QString &reason)
     tell(ResGet(6) + QLatin1Char(' ') + nativePath(path) + QStringLiteral("\n\n") + reason
              + QStringLiteral("\n\n") + ResGet(15),
          vb::vbOKOnly + vb::vbCritical);
+}
+
+// Why the chosen path is refused: the path, then the reason (a text id).
+void tellRefused(const QString &path, qint16 reason)
+{
+    tell(nativePath(path) + QStringLiteral("\n") + ResGet(reason), vb::vbOKOnly + vb::vbExclamation);
 }
 
 void tellNotFeedDatabase(const QString &path)
@@ -117,6 +129,14 @@ bool folderIsWritable(const QString &folder)
 {
     const QFileInfo info(folder);
     return info.isDir() && info.isWritable();
+}
+
+// Whether a file is the master database, however its path is spelt or linked.
+bool isMasterDatabase(const QFileInfo &file)
+{
+    std::error_code failed;
+    return std::filesystem::equivalent(file.filesystemAbsoluteFilePath(),
+                                       QFileInfo(MasterDatabasePath()).filesystemAbsoluteFilePath(), failed);
 }
 
 } // namespace
@@ -197,21 +217,23 @@ qint16 ShowDatabaseDialog(QString &path)
 
         if (info.exists()) {
             // The master is only ever copied: working in it would change every future new database.
-            const bool isMaster = info.canonicalFilePath() == QFileInfo(MasterDatabasePath()).canonicalFilePath();
-            if (isMaster || !info.isFile() || !info.isWritable() || !folderIsWritable(info.absolutePath())) {
-                tell(nativePath(chosen) + QStringLiteral("\n") + ResGet(11), vb::vbOKOnly + vb::vbExclamation);
+            if (isMasterDatabase(info)) {
+                tellRefused(chosen, 16);
+                continue;
+            }
+            if (!info.isFile() || !info.isWritable() || !folderIsWritable(info.absolutePath())) {
+                tellRefused(chosen, 11);
                 continue;
             }
             path = chosen;
             return Chosen;
         }
         if (!info.absoluteDir().exists()) {
-            tell(nativePath(info.absolutePath()) + QStringLiteral("\n") + ResGet(10),
-                 vb::vbOKOnly + vb::vbExclamation);
+            tellRefused(info.absolutePath(), 10);
             continue;
         }
         if (!folderIsWritable(info.absolutePath())) {
-            tell(nativePath(chosen) + QStringLiteral("\n") + ResGet(11), vb::vbOKOnly + vb::vbExclamation);
+            tellRefused(chosen, 11);
             continue;
         }
         const int create = DialogService::instance().MsgBoxHelp(nativePath(chosen) + QStringLiteral("\n") + ResGet(9),

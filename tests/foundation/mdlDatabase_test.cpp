@@ -389,23 +389,50 @@ TEST_F(DatabaseChoice, CreationThatCannotBeDoneSaysWhyAndKeepsThePreviousDatabas
     EXPECT_EQ(clsGlobal().DatabasePathAndName(), previous);
 }
 
-TEST_F(DatabaseChoice, DialogRefusesAMissingFolderAndTheMasterItself)
+// The master database, under any spelling of its path, is refused with its
+// own message, in each language; a file that cannot be written keeps the
+// read-only message. The dialog comes back after each. (The master had been
+// refused with the read-only message, which is false: it is neither.)
+TEST_F(DatabaseChoice, DialogRefusesAMissingFolderTheMasterAndFilesItCannotWrite)
 {
-    clsGlobal().setLanguage("French");
-    struct Case { QString chosen; const char *message; };
+    const QString master = mdlDatabase::MasterDatabasePath();
+    const QString masterFolder = QFileInfo(master).absolutePath();
+    const QString linked = dir.filePath("linked.rvd");
+    ASSERT_TRUE(QFile::link(master, linked));
+    const QString folderNamedLikeAFile = dir.filePath("folder.rvd");
+    ASSERT_TRUE(QDir().mkpath(folderNamedLikeAFile));
+    const char *masterFr = "Ce fichier est la base de données maîtresse du logiciel.\n"
+                           "Elle est seulement copiée, jamais ouverte.\n"
+                           "Choisissez ou créez votre propre base de données des aliments.";
+    const char *masterEn = "This file is the program's master database.\nIt is only ever copied, never opened.\n"
+                           "Choose or create your own feed database.";
+    const char *readOnlyFr = "Ce fichier est en lecture seule ou dans un dossier protégé en écriture.";
+    const char *readOnlyEn = "This file is read-only or in a write-protected folder.";
+    struct Case { const char *name; QString chosen; const char *language; const char *message; };
     const Case cases[] = {
-        {dir.filePath("no/such/folder/feeds.rvd"), "Ce dossier n'existe pas."},
-        {mdlDatabase::MasterDatabasePath(), "Ce fichier est en lecture seule ou dans un dossier protégé en écriture."},
+        {"missing folder", dir.filePath("no/such/folder/feeds.rvd"), "French", "Ce dossier n'existe pas."},
+        {"master", master, "French", masterFr},
+        {"master, in English", master, "English", masterEn},
+        {"master through its folder's parent", masterFolder + "/../" + QFileInfo(masterFolder).fileName() + "/Sheep.mdb",
+         "French", masterFr},
+        {"master with a doubled separator", masterFolder + "//Sheep.mdb", "English", masterEn},
+        {"master through a link", linked, "French", masterFr},
+        // A file no user may write, root included (permission bits do not stop root).
+        {"read-only file", "/proc/sys/kernel/ostype", "French", readOnlyFr},
+        {"read-only file, in English", "/proc/sys/kernel/ostype", "English", readOnlyEn},
+        {"a folder, no file", folderNamedLikeAFile, "French", readOnlyFr},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.chosen.toStdString());
+        SCOPED_TRACE(c.name);
+        clsGlobal().setLanguage(c.language);
         dialogs.clear();
         dialogs.answerOpen(c.chosen);
         dialogs.answerOpen(""); // shown again, then cancelled
         QString path;
         EXPECT_EQ(mdlDatabase::ShowDatabaseDialog(path), mdlDatabase::Cancelled);
         ASSERT_EQ(boxes(dialogs).size(), 1u);
-        EXPECT_TRUE(boxes(dialogs)[0].prompt.contains(QString::fromUtf8(c.message)));
+        const QString prompt = boxes(dialogs)[0].prompt;
+        EXPECT_TRUE(prompt.endsWith("\n" + QString::fromUtf8(c.message))) << prompt.toStdString();
         EXPECT_EQ(opens(dialogs).size(), 2u);
     }
 }
