@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QTimer>
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/HelpContexts.h"
@@ -371,6 +372,27 @@ void frmBoundaries::SaveSettings()
 {
     ErrorTrap trap(kModule, QStringLiteral("SaveSettings"));
     trap.step([&] { m_global.SaveFormPosition(this); });
+}
+
+bool frmBoundaries::event(QEvent *event)
+{
+    // A box this window shows (its validation message, a failure report)
+    // blocks it. When the box closes, the window that had the keys should
+    // have them again, as the owner of a box does; but the window manager
+    // passes over an ownerless tool window such as this one and activates
+    // the main window instead. So the window takes them back itself, once
+    // the box is gone.
+    if (event->type() == QEvent::WindowBlocked) {
+        m_activeWhenBlocked = isActiveWindow();
+    } else if (event->type() == QEvent::WindowUnblocked) {
+        if (m_activeWhenBlocked)
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible())
+                    activateWindow();
+            });
+        m_activeWhenBlocked = false;
+    }
+    return QWidget::event(event);
 }
 
 void frmBoundaries::closeEvent(QCloseEvent *event)

@@ -62,6 +62,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     frmBoundaries();
@@ -73,6 +74,8 @@ private:
     clsGlobal m_global;
     QPointer<QObject> m_caller;
     bool m_loaded = false;
+    // The window was the active one when a modal box blocked it.
+    bool m_activeWhenBlocked = false;
 
     QLabel *m_lblMin = nullptr;
     QLabel *m_lblMax = nullptr;

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include "foundation/clsGlobal.h"
 #include "foundation/mdlRegistry.h"
@@ -270,6 +272,71 @@ TEST_F(Boundaries, EscapeInItsMessageBoxClosesOnlyTheBox)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmBoundaries::Current(), nullptr);
     EXPECT_EQ(clsGlobal().EnergyMin(), "90");
+    EXPECT_EQ(caller.calls, 0);
+}
+
+// After the message about a maximum below its minimum, the dialog is the
+// active window again, with the keys in the offending row's minimum field,
+// however the user answered the box (Qt's own box, keys and clicks going
+// through the application as a user's do).
+TEST_F(Boundaries, AfterItsMessageTheDialogHasTheKeysAgainInTheMinimumField)
+{
+    enum class Answer { Enter, Escape, Click };
+    struct Case
+    {
+        const char *name;
+        int row;
+        Qt::Key mnemonic;   // Alt+O for OK, Alt+P for Apply
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"energy, OK, Enter in the box", 0, Qt::Key_O, Answer::Enter},
+        {"protein, Apply, Escape in the box", 1, Qt::Key_P, Answer::Escape},
+        {"Ca:P, OK, a click on the box's OK", 2, Qt::Key_O, Answer::Click},
+    };
+    QWidget mainWindow;   // stands in for the main window, behind the dialog
+    mainWindow.resize(400, 300);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+    DialogService *scripted = DialogService::setInstance(nullptr);   // Qt's own boxes
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmBoundaries *f = open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        f->spnMin(c.row)->setValue(c.row < 2 ? 150 : 3);
+        f->spnMax(c.row)->setValue(c.row < 2 ? 90 : 2);
+        f->chkApply(c.row)->setChecked(true);
+        f->spnMax(c.row)->setFocus();   // where the user typed last
+        QApplication::processEvents();
+
+        int boxes = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->isActiveWindow())
+                return;
+            ++boxes;
+            if (c.answer == Answer::Click)
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            else
+                QTest::keyClick(QApplication::focusWidget(), c.answer == Answer::Enter ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        answer.start(5);
+        // The mnemonic presses the button as a click does, a moment later.
+        QTest::keyClick(QApplication::focusWidget(), c.mnemonic, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return boxes == 1 && !QApplication::activeModalWidget(); }));
+        answer.stop();
+        QApplication::processEvents();
+
+        EXPECT_EQ(boxes, 1);
+        ASSERT_EQ(frmBoundaries::Current(), f);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), f);
+        EXPECT_TRUE(f->isActiveWindow());
+        EXPECT_EQ(QApplication::focusWidget(), f->spnMin(c.row));
+        closeAndFlush(f);
+    }
+    DialogService::setInstance(scripted);
     EXPECT_EQ(caller.calls, 0);
 }
 
