@@ -6,7 +6,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -14,6 +17,8 @@
 #include <QSplitter>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTreeView>
 #include <algorithm>
 
@@ -30,6 +35,59 @@ DialogService *&current()
 }
 
 QWidget *parentOr(QWidget *p) { return p ? p : QApplication::activeWindow(); }
+
+// The narrowest a message or input box is.
+constexpr int MinBoxWidth = 320;
+
+// The width of a box's title with what stands beside it: the frame's icon
+// and its three buttons, each about as wide as the title bar is high, on
+// one side, and as much on the other, where the title is centred. Window
+// managers mostly draw titles in bold.
+int titleWidth(const QWidget *box)
+{
+    int width = 0;
+    for (QFont font : {box->font(), QFontDatabase::systemFont(QFontDatabase::TitleFont)}) {
+        font.setBold(true);
+        const QFontMetrics fm(font);
+        const int bar = std::max(box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box), fm.height() * 3 / 2);
+        width = std::max(width, fm.horizontalAdvance(box->windowTitle()) + 6 * bar);
+    }
+    return width;
+}
+
+// The widest a box is: the screen's available width, with room for the
+// window's frame.
+int screenWidth(const QWidget *box)
+{
+    const QScreen *screen = box->screen();
+    return screen ? screen->availableGeometry().width() * 9 / 10 : QWIDGETSIZE_MAX;
+}
+
+// Keeps a box wide enough for its title, for what one of its controls needs
+// ('need', 0 for nothing) and for MinBoxWidth, within the screen. The box
+// fits itself to its controls when shown, so the width goes on that control,
+// which spans the box.
+void fitWidth(QWidget *box, QWidget *spanning, int need)
+{
+    const QMargins m = box->layout() ? box->layout()->contentsMargins() : QMargins();
+    const int chrome = m.left() + m.right();
+    const int width = std::max({MinBoxWidth, titleWidth(box), need + chrome});
+    spanning->setMinimumWidth(std::min(width, screenWidth(box)) - chrome);
+}
+
+// The width a line edit needs to show a text whole: the text, the edit's
+// margins and frame, and room for the cursor.
+int editWidth(const QLineEdit *edit, const QString &text)
+{
+    const QFontMetrics fm(edit->font());
+    const QMargins margins = edit->textMargins();
+    QStyleOptionFrame frame;
+    frame.initFrom(edit);
+    frame.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit) : 0;
+    const QSize contents(fm.horizontalAdvance(text) + margins.left() + margins.right() + 2 * fm.averageCharWidth(),
+                         edit->sizeHint().height());
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, contents, edit).width();
+}
 } // namespace
 
 DialogService &DialogService::instance()
@@ -123,6 +181,8 @@ int showMessageBox(const QString &prompt, int buttons, const QString &title, int
             box.setEscapeButton(b.b);
     if (offersHelp(helpContext))
         addHelp(box, helpContext);
+    if (auto *row = box.findChild<QDialogButtonBox *>())
+        fitWidth(&box, row, 0);
     box.exec();
     const QAbstractButton *clicked = box.clickedButton();
     for (const B &b : set)
@@ -151,10 +211,17 @@ int QtDialogService::MsgBoxHelp(const QString &prompt, int buttons, const QStrin
 QString QtDialogService::InputBox(const QString &prompt, const QString &title, const QString &defaultText,
                                   QWidget *parent)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parentOr(parent), title.isEmpty() ? QStringLiteral("Ruvanta") : title,
-                                               prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog box(parentOr(parent));
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Ruvanta") : title);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    box.minimumSizeHint();  // builds the box's controls
+    // The proposed text shows whole.
+    if (auto *edit = box.findChild<QLineEdit *>())
+        fitWidth(&box, edit, editWidth(edit, defaultText));
+    if (box.exec() != QDialog::Accepted)
+        return QString();
+    return box.textValue();
 }
 
 static FileDialogResult runFileDialog(const FileDialogOptions &o, bool save)
