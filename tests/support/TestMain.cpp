@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramParts.h"
+#include "platform/ButtonEnterKey.h"
 #include "support/TestEnv.h"
 
 int main(int argc, char **argv)
@@ -17,6 +18,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ruvtest::TestEnv::initApplication();
     RegisterProgramParts();
+    // Enter presses a focused button in every window, as at start-up.
+    ButtonEnterKey::Install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
