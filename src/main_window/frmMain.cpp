@@ -29,6 +29,7 @@
 #include "shared/frmGraphic.h"
 #include "shared/mdlPanelFactory.h"
 #include "platform/DialogService.h"
+#include "platform/FocusReturn.h"
 #include "platform/ToolBarSet.h"
 #include "platform/TransitionContainer.h"
 #include "platform/Twips.h"
@@ -223,6 +224,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 
     // The window sees key releases before its controls do.
     qApp->installEventFilter(this);
+    // Commands disable the window while they run, which takes the focus from
+    // its control: enabled again, or given the focus by a window that
+    // closes, it hands the focus back to a control.
+    new FocusReturn(this);
 
     // F1 opens the help at the window's context.
     mdlHelp::InstallContextHelp(this, HelpContext::MainWindow);
