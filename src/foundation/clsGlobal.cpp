@@ -1,14 +1,17 @@
 #include "foundation/clsGlobal.h"
 
 #include <QDir>
+#include <QMargins>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
+#include <algorithm>
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/mdlRegistry.h"
 #include "platform/Twips.h"
 #include "platform/VbFormat.h"
+#include "platform/WindowFrame.h"
 
 namespace {
 const QString Boundaries = QStringLiteral("Boundaries");
@@ -289,18 +292,32 @@ void clsGlobal::SetFormPosition(QWidget *frm, qint32 lDefaultWidth, qint32 lDefa
     qint32 left = 0, top = 0;
     const QScreen *sc = nullptr;
     QString section;
-    // The centred place comes from the window's size before any size is applied.
+    // What is used when nothing is stored fits the screen's area for windows,
+    // frame included: the default size no larger than the area less the frame,
+    // and the place centred in the area for the window's size before any size
+    // is applied (no larger either), moved in where the frame would cross an
+    // edge. Stored values are applied as they are.
     if (!trap.step([&] {
             requireWindow(frm);
             sc = Twips::ScreenOf(frm);
             section = positionSection(frm);
-            const QRect screen = sc ? sc->geometry() : QRect(0, 0, 1024, 768);
-            const double sw = Twips::ScreenFromPixelsX(screen.width(), sc);
-            const double sh = Twips::ScreenFromPixelsY(screen.height(), sc);
-            const double ww = Twips::ScreenFromPixelsX(frm->width(), sc);
-            const double wh = Twips::ScreenFromPixelsY(frm->height(), sc);
-            left = VbFormat::CLng(sw / 2 - ww / 2);
-            top = VbFormat::CLng(sh / 2 - wh / 2);
+            const QRect area = WindowFrame::AvailableArea(sc);
+            const QMargins frame = WindowFrame::Margins(frm);
+            const QSize room = area.size().shrunkBy(frame).expandedTo(QSize(0, 0));
+            lDefaultWidth = std::min(lDefaultWidth, Twips::FromPixelsX(room.width(), sc));
+            lDefaultHeight = std::min(lDefaultHeight, Twips::FromPixelsY(room.height(), sc));
+            const int width = std::min(frm->width(), room.width());
+            const int height = std::min(frm->height(), room.height());
+            const double sw = Twips::ScreenFromPixelsX(area.width(), sc);
+            const double sh = Twips::ScreenFromPixelsY(area.height(), sc);
+            const double ww = Twips::ScreenFromPixelsX(width, sc);
+            const double wh = Twips::ScreenFromPixelsY(height, sc);
+            const qint32 minLeft = Twips::ScreenFromPixelsX(area.left(), sc);
+            const qint32 minTop = Twips::ScreenFromPixelsY(area.top(), sc);
+            const qint32 maxLeft = Twips::ScreenFromPixelsX(area.left() + room.width() - width, sc);
+            const qint32 maxTop = Twips::ScreenFromPixelsY(area.top() + room.height() - height, sc);
+            left = std::clamp(VbFormat::CLng(minLeft + sw / 2 - ww / 2), minLeft, maxLeft);
+            top = std::clamp(VbFormat::CLng(minTop + sh / 2 - wh / 2), minTop, maxTop);
         }))
         return;
     if (!trap.step([&] {

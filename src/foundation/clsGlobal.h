@@ -168,7 +168,10 @@ public:
 
     // Window positions: section "FormPositions\<objectName>", values Left,
     // Top, Width, Height in twips. Save skips a minimised window; Set reads
-    // each value with its default (given size, centred place) and applies it.
+    // each value with its default and applies it. The defaults fit the
+    // screen's area for windows, frame included: the given size where there is
+    // room (else the area's), centred in the area. Stored values are applied
+    // as they are, on the screen or not.
     void SaveFormPosition(QWidget *frm) const;
     void SetFormPosition(QWidget *frm, qint32 lDefaultWidth, qint32 lDefaultHeight) const;
 

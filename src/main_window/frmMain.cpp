@@ -295,7 +295,8 @@ void frmMain::Form_Load()
         return;
     if (!trap.step([&] {
             // The first start takes most of the screen (never less than the
-            // design size), centred; afterwards the stored place holds.
+            // design size, unless the screen has no room for it: the default
+            // never outgrows the screen), centred; afterwards the stored place holds.
             const QScreen *sc = Twips::ScreenOf(this);
             const QRect avail = sc ? sc->availableGeometry() : QRect(0, 0, 1024, 768);
             const qint32 w = std::max(DefaultWidth, Twips::FromPixelsX(avail.width() * 4 / 5, sc));

@@ -34,6 +34,7 @@
 #include "shared/ReportDocument.h"
 #include "shared/ReportView.h"
 #include "shared/mdlPanelFactory.h"
+#include "support/ScreenArea.h"
 
 using namespace rpttest;
 
@@ -155,6 +156,8 @@ TEST_F(ExpertWindow, EmptyNamesAndLabelsAreEmptyTexts)
 // order, as the rules give them; the window shows the report.
 TEST_F(ExpertWindow, BrivoEvaluatesABalancedRationEndToEnd)
 {
+    // A screen with room for the default size (the offscreen one is narrower).
+    ruvtest::ScreenArea screen(1920, 1080);
     auto r = named(QStringLiteral("Ewes winter.rvr"));
     ASSERT_TRUE(r);
     clsGlobal().setExpert(QStringLiteral("Brivo"));

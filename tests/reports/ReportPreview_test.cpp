@@ -20,6 +20,7 @@
 #include "shared/ReportDocument.h"
 #include "shared/ReportView.h"
 #include "shared/mdlPanelFactory.h"
+#include "support/ScreenArea.h"
 
 using namespace rpttest;
 
@@ -69,6 +70,8 @@ TEST_F(ReportPreview, CaptionFollowsTheLanguage)
 // brings it back from the task bar; closing keeps its place for the next.
 TEST_F(ReportPreview, OneWindowSizedPlacedAndReused)
 {
+    // A screen with room for the default size (the offscreen one is narrower).
+    ruvtest::ScreenArea screen(1920, 1080);
     auto r = ration(ewe(), {}, {feed(1, "Forage", 1, 90, 0.2, 0)});
     preview(r);
     frmPrintPreview *w = frmPrintPreview::Current();
