@@ -157,7 +157,7 @@ TEST_F(ExpertWindow, EmptyNamesAndLabelsAreEmptyTexts)
 TEST_F(ExpertWindow, BrivoEvaluatesABalancedRationEndToEnd)
 {
     // A screen with room for the default size (the offscreen one is narrower).
-    ruvtest::ScreenArea screen(1920, 1080);
+    ruvtest::ScreenArea screen({0, 0, 1920, 1080});
     auto r = named(QStringLiteral("Ewes winter.rvr"));
     ASSERT_TRUE(r);
     clsGlobal().setExpert(QStringLiteral("Brivo"));

@@ -71,7 +71,7 @@ TEST_F(ReportPreview, CaptionFollowsTheLanguage)
 TEST_F(ReportPreview, OneWindowSizedPlacedAndReused)
 {
     // A screen with room for the default size (the offscreen one is narrower).
-    ruvtest::ScreenArea screen(1920, 1080);
+    ruvtest::ScreenArea screen({0, 0, 1920, 1080});
     auto r = ration(ewe(), {}, {feed(1, "Forage", 1, 90, 0.2, 0)});
     preview(r);
     frmPrintPreview *w = frmPrintPreview::Current();

@@ -36,15 +36,15 @@ void configure(const QJsonObject &config)
 }
 } // namespace
 
-ScreenArea::ScreenArea(int width, int height) : m_before(configuration())
+ScreenArea::ScreenArea(const QRect &area) : m_before(configuration())
 {
     QJsonObject config = m_before;
     QJsonArray screens = config.value(QStringLiteral("screens")).toArray();
     QJsonObject first = screens.at(0).toObject();
-    first[QStringLiteral("x")] = 0;
-    first[QStringLiteral("y")] = 0;
-    first[QStringLiteral("width")] = width;
-    first[QStringLiteral("height")] = height;
+    first[QStringLiteral("x")] = area.x();
+    first[QStringLiteral("y")] = area.y();
+    first[QStringLiteral("width")] = area.width();
+    first[QStringLiteral("height")] = area.height();
     screens[0] = first;
     config[QStringLiteral("screens")] = screens;
     configure(config);

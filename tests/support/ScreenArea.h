@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QRect>
 
 namespace ruvtest {
 
-// Gives the offscreen test screen another size while it lives, then its
-// former one. The whole screen is the area for windows there, at the origin.
+// Gives the offscreen test screen another place and size while it lives,
+// then its former ones. The whole screen is the area for windows there.
 // Throws std::runtime_error, failing the test, on another platform.
 class ScreenArea
 {
 public:
-    ScreenArea(int width, int height);
+    explicit ScreenArea(const QRect &area);
     ~ScreenArea();
     ScreenArea(const ScreenArea &) = delete;
     ScreenArea &operator=(const ScreenArea &) = delete;
