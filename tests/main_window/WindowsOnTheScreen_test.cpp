@@ -1,8 +1,9 @@
 // The program's resizable windows opened as a user first opens them, with
 // nothing stored for them, on screens of three sizes (and on one beside
-// another) and laid out for the program's own font: each lies whole within the screen's area for windows,
-// centred, at the size it asks for wherever there is room for it. A stored
-// size and place are applied as stored, even larger than the screen.
+// another) and laid out for the program's own font: each lies whole within
+// the screen's area for windows, centred, at the size it asks for wherever
+// there is room for it. A stored size and place are applied as stored, even
+// larger than the screen.
 #include "reports/ReportsFixture.h"
 
 #include <QAction>
