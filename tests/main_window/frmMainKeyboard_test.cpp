@@ -133,11 +133,18 @@ protected:
         return id;
     }
 
+    // The offscreen platform activates windows through queued events, so the
+    // activation of the window that opened this one may land after this one's;
+    // and a modal dialog passes for active while its opener is. So ask until
+    // this window is the application's active one.
     static void activate(QWidget *w)
     {
         w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(QTest::qWaitFor([w] {
+            if (QApplication::activeWindow() != w)
+                w->activateWindow();
+            return QApplication::activeWindow() == w;
+        })) << w->metaObject()->className();
     }
     // The control gets the focus in its active window, as a user gives it.
     static void focusOn(QWidget *control)
