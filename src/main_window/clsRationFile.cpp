@@ -1,7 +1,6 @@
 #include "main_window/clsRationFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "feeds/clsFeedSheep.h"
 #include "formulation/clsNRCSheep.h"
@@ -9,6 +8,7 @@
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
 #include "platform/Failure.h"
+#include "platform/WholeFileWriter.h"
 
 using mdlRationFile::Content;
 using mdlRationFile::Feed;
@@ -127,17 +127,13 @@ QByteArray clsRationFile::ReadBytes(const QString &path)
 
 void clsRationFile::WriteBytes(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure(75, QStringLiteral("The ration file %1 could not be created: %2").arg(path, file.errorString()),
+    WholeFileWriter file(path);
+    const WholeFileWriter::Result result = file.Write(bytes);
+    if (result == WholeFileWriter::Result::NotCreated)
+        throw Failure(75, QStringLiteral("The ration file %1 could not be created: %2").arg(path, file.ErrorString()),
                       kModule);
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        throw Failure(57, QStringLiteral("The ration file %1 could not be written: %2").arg(path, why), kModule);
-    }
-    if (!file.commit())
-        throw Failure(57, QStringLiteral("The ration file %1 could not be written: %2").arg(path, file.errorString()),
+    if (result == WholeFileWriter::Result::NotWritten)
+        throw Failure(57, QStringLiteral("The ration file %1 could not be written: %2").arg(path, file.ErrorString()),
                       kModule);
 }
 

@@ -1,16 +1,17 @@
 #include "shared/ReportDocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 #include "platform/Failure.h"
+#include "platform/WholeFileWriter.h"
 #include "shared/ReportData.h"
 #include "shared/ReportTexts.h"
 
@@ -184,17 +185,17 @@ void ReportDocument::Print(QPagedPaintDevice *device) const
 
 void ReportDocument::ExportPdf(const QString &path, const QPageLayout &layout) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Failure(kPathAccess, ReportTexts::Get(ReportTexts::FileNotWritten).arg(path), QStringLiteral("Ruvanta"));
+    // Drawn in memory first, so the file is written whole or not at all.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setPageLayout(layout);
         writer.setResolution(600);
         writer.setTitle(Title());
         writer.setCreator(QStringLiteral("Ruvanta"));
         Print(&writer);
     }
-    if (!file.commit())
+    if (WholeFileWriter(path).Write(pdf.data()) != WholeFileWriter::Result::Written)
         throw Failure(kPathAccess, ReportTexts::Get(ReportTexts::FileNotWritten).arg(path), QStringLiteral("Ruvanta"));
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -12,6 +11,7 @@
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
 #include "platform/Failure.h"
+#include "platform/WholeFileWriter.h"
 #include "shared/ReportTexts.h"
 
 namespace {
@@ -59,15 +59,14 @@ QString Ensure()
     if (QFileInfo::exists(target) && Version(target) >= shippedVersion)
         return target;
 
-    // Written whole beside the target and renamed over it (QSaveFile), so a
-    // failed copy leaves the previous file as it was.
+    // Written whole beside the target and renamed over it, so a failed copy
+    // leaves the previous file as it was.
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile source(shipped);
     if (!source.open(QIODevice::ReadOnly))
         throw Failure(kFileNotFound, ReportTexts::Get(ReportTexts::DatabaseNotRead).arg(shipped));
     const QByteArray bytes = source.readAll();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (WholeFileWriter(target).Write(bytes) != WholeFileWriter::Result::Written)
         throw Failure(kPathAccess, ReportTexts::Get(ReportTexts::DatabaseNotWritten).arg(target));
     return target;
 }

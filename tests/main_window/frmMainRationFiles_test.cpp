@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include <functional>
 
@@ -20,6 +21,7 @@
 #include "platform/ToolBarSet.h"
 #include "shared/IPrintEngine.h"
 #include "shared/mdlPanelFactory.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
@@ -374,21 +376,67 @@ TEST_F(RationFiles, FailedWriteIsNoSave)
     EXPECT_EQ(candidate->RationName(), "Busy.rvr");
 }
 
+// A save that cannot write every byte, as on a full disk, is no save: the
+// error box of a failed write shows, the old file stays byte for byte with no
+// temporary file beside it, and the caption, the open name and the change
+// signature stay as they were. The write fails partway because no file may
+// grow past a few bytes, which binds every user, root too.
 TEST_F(RationFiles, FailedReplaceLeavesTheOldFileWhole)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind this user";
-    const auto candidate = showOneCandidate();
-    candidate->setRationName("Old.rvr");
-    writeFile("Old.rvr", goodLines());
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
-    dialogs.answerMsgBox(vb::vbCancel);
-    std::shared_ptr<clsRationSheep> saved;
-    EXPECT_FALSE(window->RationSave(saved, false));
-    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile f(path("Old.rvr"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), Cp1252::encode(goodLines().join("\r\n") + "\r\n"));
+    constexpr qint64 room = 64;  // far less than a ration file
+    const QByteArray old = Cp1252::encode(goodLines().join("\r\n") + "\r\n");
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    struct Case
+    {
+        const char *what;
+        const char *command;
+        bool overTheOpenRation;
+    };
+    const Case cases[] = {
+        {"Save As over another file", "SaveAs", false},
+        {"Save over the open ration, changed since it was opened", "Save", true},
+    };
+    const auto state = [this] {
+        return QStringList{window->windowTitle(), window->OpenRationName(), window->RationSignature(),
+                           window->RationHasChanged() ? "changed" : "unchanged"}
+            .join(" | ");
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (window->RationIsOpen())
+            window->RationClose();
+        writeFile("Old.rvr", goodLines());
+        if (c.overTheOpenRation) {
+            dialogs.answerOpen(path("Old.rvr"));
+            click("Open");
+            ASSERT_EQ(window->OpenRationName(), "Old.rvr");
+            // The results now show a ration other than the one opened, under its name.
+            showOneCandidate()->setRationName("Old.rvr");
+        } else {
+            showOneCandidate();
+        }
+        ASSERT_TRUE(window->RationHasChanged());
+        const QString before = state();
+
+        dialogs.clear();
+        if (!c.overTheOpenRation)
+            dialogs.answerSave(path("Old.rvr"));
+        dialogs.answerMsgBox(vb::vbIgnore);
+        {
+            ruvtest::FileSizeLimit limit(room);
+            ASSERT_TRUE(limit.isValid());
+            click(c.command);
+        }
+        const QStringList boxes = dialogs.failureBoxes();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+        EXPECT_TRUE(boxes[0].contains("could not be written: " + tooLarge)) << boxes[0].toStdString();
+        EXPECT_EQ(state().toStdString(), before.toStdString());
+        QFile f(path("Old.rvr"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == old) << "the old file, byte for byte";
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"Old.rvr"});
+    }
 }
 
 TEST_F(RationFiles, ChangeQuestionFollowsTheSignature)

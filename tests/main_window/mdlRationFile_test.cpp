@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 #include "feeds/clsFeedSheep.h"
 #include "formulation/clsNRCSheep.h"
@@ -11,6 +16,8 @@
 #include "main_window/clsRationFile.h"
 #include "main_window/mdlRationFile.h"
 #include "platform/Cp1252.h"
+#include "platform/Failure.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
 using mdlRationFile::Content;
@@ -191,6 +198,68 @@ TEST(RationFileFormat, FixtureReadsBackInAPointLocale)
     EXPECT_EQ(m->Descs("French"), "Mineral Œuvre");
     EXPECT_EQ(m->Descs("English"), "Mineral Œuvre");
     EXPECT_EQ(r.FltFeeds()->Item("Forage")->Refusal(), 5);
+}
+
+// Saving over a file where the disk fills partway: the save fails with the
+// system's reason, the old file stays byte for byte, no temporary file is
+// left, and the ration's feeds stay the library feeds they were.
+TEST(RationFileFormat, AWriteThatStopsPartwayKeepsTheOldFile)
+{
+    ruvtest::TestEnv::clearSettings();
+    const clsGlobal global;
+    const qint64 size = mdlRationFile::Format(clsRationFile::FromRation(*twoFeedRation(), global)).size();
+    const QByteArray old = bytesOf(expectedTwoFeedLines()).left(300);
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    struct Case
+    {
+        const char *what;
+        qint64 limit;
+        bool written;
+    };
+    const Case cases[] = {
+        {"room for every byte", size, true},
+        {"no byte fits", 0, false},
+        {"stops halfway", size / 2, false},
+        {"the last byte does not fit", size - 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString target = dir.filePath("Flock.rvr");
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(old), old.size());
+        }
+        const auto ration = twoFeedRation();
+        QString outcome = QStringLiteral("written");
+        {
+            ruvtest::FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.isValid());
+            try {
+                clsRationFile::Write(target, *ration, global);
+            } catch (const Failure &f) {
+                outcome = QStringLiteral("%1 %2").arg(f.number).arg(f.description);
+            }
+        }
+        const QString expected = c.written
+            ? QStringLiteral("written")
+            : QStringLiteral("57 The ration file %1 could not be written: %2").arg(target, tooLarge);
+        EXPECT_EQ(outcome.toStdString(), expected.toStdString());
+        const auto &mineral = ration->FixFeeds()->Item("Mineral");
+        EXPECT_EQ(mineral->FeedID(), c.written ? 0 : 42);
+        EXPECT_EQ(mineral->Filter().toStdString(), c.written ? "Ration" : "Default");
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
+        if (c.written)
+            EXPECT_EQ(now.size(), size);
+        else
+            EXPECT_TRUE(now == old) << "the old file, byte for byte";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"Flock.rvr"});
+    }
 }
 
 TEST(RationFileFormat, RandomRationsReadBackUnchanged)

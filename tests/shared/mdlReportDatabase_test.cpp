@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -11,7 +12,9 @@
 
 #include "foundation/clsGlobal.h"
 #include "platform/Failure.h"
+#include "shared/ReportTexts.h"
 #include "shared/mdlReportDatabase.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -103,6 +106,55 @@ TEST_F(ReportDatabase, MissingShippedFileIsAFailureAndTouchesNothing)
     EXPECT_THROW(mdlReportDatabase::Ensure(), Failure);
     EXPECT_TRUE(hasTable(user, "Mine"));
     EXPECT_EQ(mdlReportDatabase::Version(shipped), 0);
+}
+
+// Renewing an older copy where the disk fills partway: the renewal fails, the
+// old copy stays byte for byte and no temporary file is left beside it.
+TEST_F(ReportDatabase, ARenewalThatStopsPartwayKeepsTheOldCopy)
+{
+    sql(user, {"PRAGMA user_version = 2", "CREATE TABLE Mine (A TEXT)"});
+    QFile userFile(user);
+    ASSERT_TRUE(userFile.open(QIODevice::ReadOnly));
+    const QByteArray old = userFile.readAll();
+    userFile.close();
+    const qint64 size = QFileInfo(shipped).size();
+    const QString folder = QFileInfo(user).absolutePath();
+    const auto entries = [&] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = entries();
+    struct Case
+    {
+        const char *what;
+        qint64 limit;
+    };
+    const Case cases[] = {{"no byte fits", 0}, {"stops halfway", size / 2}, {"the last byte does not fit", size - 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString report;
+        {
+            ruvtest::FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.isValid());
+            try {
+                report = QStringLiteral("renewed: ") + mdlReportDatabase::Ensure();
+            } catch (const Failure &f) {
+                report = QStringLiteral("%1 %2").arg(f.number).arg(f.description);
+            }
+        }
+        EXPECT_EQ(report.toStdString(),
+                  (QStringLiteral("75 ") + ReportTexts::Get(ReportTexts::DatabaseNotWritten).arg(user)).toStdString());
+        ASSERT_TRUE(userFile.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(userFile.readAll() == old) << "the old copy, byte for byte";
+        userFile.close();
+        EXPECT_EQ(entries(), before);
+    }
+    // With room for it, the copy is renewed.
+    {
+        ruvtest::FileSizeLimit limit(size);
+        ASSERT_TRUE(limit.isValid());
+        EXPECT_EQ(mdlReportDatabase::Ensure(), user);
+    }
+    EXPECT_TRUE(hasTable(user, "Rpt_New"));
 }
 
 // The report database the build ships: a version and the report tables.
