@@ -5,7 +5,7 @@
 # wrong name (a virtual package that dpkg never reports installed) shows at once.
 set -euo pipefail
 PACKAGES=(cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libqt6sql6-sqlite libsqlite3-dev qt6-svg-dev libgl-dev
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   clang libclang-rt-14-dev

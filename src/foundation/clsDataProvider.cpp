@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
+#include <sqlite3.h>
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/RowSetData.h"
@@ -47,6 +49,18 @@ QString dateLiteral(const QString &inner)
             return QLatin1Char('\'') + dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
     }
     return QLatin1Char('#') + inner + QLatin1Char('#');
+}
+
+// Whether the connection is inside a transaction. SQLite ends a transaction
+// by itself when a statement fails on a full disk or database: a rollback
+// then has nothing left to undo.
+bool transactionOpen(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return true;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    return !connection || sqlite3_get_autocommit(connection) == 0;
 }
 
 } // namespace
@@ -224,7 +238,7 @@ void clsDataProvider::TransRollback()
     trap.step([&] {
         if (m_inTransaction && !m_committed && IsConnected()) {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-            if (!db.rollback())
+            if (transactionOpen(db) && !db.rollback())
                 throw dbFailure(db.lastError());
         }
     });

@@ -440,3 +440,32 @@ TEST_F(FeedStorage, InsideACallersTransactionAFailedSaveUndoesOnlyItself)
     provider->TransRollback();
     EXPECT_EQ(feedRows(), feedsBefore + 1);
 }
+
+// A database that may not grow refuses a save, which SQLite has then already
+// undone whole: the refusal is reported, and the rollback that follows, with no
+// transaction left to end, adds no box of its own.
+TEST_F(FeedStorage, ASaveRefusedByAFullDatabaseIsReportedOnce)
+{
+    auto provider = std::make_shared<clsDataProvider>();
+    ASSERT_TRUE(provider->Connect());
+    const qint64 pages = db->scalar("PRAGMA page_count").toLongLong();
+    provider->QryExecute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    const int feedsBefore = feedRows();
+    const int namesBefore = nameRows();
+
+    clsFeedSheep f;
+    f.setDataProvider(provider);
+    f.setFeedType("Forage");
+    f.setFilter("User");
+    f.setDMPerc(90);
+    f.setDescs("French", "Foin");
+    f.setMemo(QString(64 * 1024, QLatin1Char('m')));  // far more than the free room of the pages there are
+    ScriptedReporter reporter;  // ignores every failure
+    EXPECT_EQ(f.Save(), 0);
+    ASSERT_EQ(reporter.prompts.size(), 1) << reporter.prompts.join("\n").toStdString();
+    EXPECT_TRUE(reporter.prompts[0].contains("full")) << reporter.prompts[0].toStdString();
+    EXPECT_FALSE(reporter.reported("clsDataProvider", "TransRollback"));
+    EXPECT_FALSE(provider->InTransaction());
+    EXPECT_EQ(feedRows(), feedsBefore);
+    EXPECT_EQ(nameRows(), namesBefore);
+}

@@ -375,6 +375,47 @@ TEST_F(DataProviderTest, AFailedQueryLeftByTheUserReturnsNoRowSet)
     EXPECT_FALSE(ignored.IsOpen());  // the caller's use of it then fails in the caller
 }
 
+// A statement refused by a full database is reported. SQLite then ends the
+// transaction itself, or undoes that statement alone and keeps it open; either
+// way the rollback that follows leaves the database as it was before the
+// transaction, and says nothing more.
+TEST_F(DataProviderTest, RollbackAfterAFullDatabaseUndoesTheTransactionWithoutASecondBox)
+{
+    struct Case
+    {
+        const char *what;
+        const char *refused;
+    };
+    const Case cases[] = {
+        {"one row: the transaction is over",
+         "INSERT INTO tbFeedDescNRC (FeedID, LanguageID, Desc) VALUES (2, 'Spanish', randomblob(200000))"},
+        {"rows of a query: only the statement is undone", "UPDATE tbFeedDescNRC SET Desc = randomblob(100000)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedDialogs dialogs;
+        dialogs.defaultMsgBox(vb::vbIgnore);
+        clsDataProvider dp;
+        dp.setDatabasePathAndName(path);
+        ASSERT_EQ(dp.TransBegin(), 1);
+        const qint64 pages = dp.GetRecordset("PRAGMA page_count", 0, true).Integer("page_count");
+        dp.QryExecute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));  // the file may not grow
+        dp.QryExecute("INSERT INTO tbFeedNRC (FeedType) VALUES (?)", {"Mineral"});
+        dp.QryExecute(c.refused);
+        dp.TransRollback();
+        const QStringList boxes = dialogs.failureBoxes();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join("\n").toStdString();
+        EXPECT_TRUE(boxes[0].contains(QString::fromUtf8("Procédure: QryExecute"))) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains("full")) << boxes[0].toStdString();
+        EXPECT_FALSE(dp.InTransaction());
+        // Read on the same connection, which would still see a row it had not rolled back.
+        EXPECT_EQ(dp.GetRecordset("SELECT count(*) AS n FROM tbFeedNRC", 0, true).Integer("n"), 2);
+        EXPECT_EQ(dp.GetRecordset("SELECT count(*) AS n FROM tbFeedDescNRC WHERE length(Desc) > 100", 0, true)
+                      .Integer("n"),
+                  0);
+    }
+}
+
 TEST_F(DataProviderTest, ConnectionsAreSeparatePerInstance)
 {
     clsDataProvider a, b;
