@@ -22,6 +22,7 @@
 #include "shared/IPrintEngine.h"
 #include "shared/mdlPanelFactory.h"
 #include "support/FileSizeLimit.h"
+#include "support/PartialWrite.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
@@ -434,8 +435,7 @@ TEST_F(RationFiles, FailedReplaceLeavesTheOldFileWhole)
         QFile f(path("Old.rvr"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_TRUE(f.readAll() == old) << "the old file, byte for byte";
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  QStringList{"Old.rvr"});
+        EXPECT_EQ(ruvtest::PartialWrite::Entries(folder.path()), QStringList{"Old.rvr"});
     }
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
@@ -17,7 +16,7 @@
 #include "main_window/mdlRationFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Failure.h"
-#include "support/FileSizeLimit.h"
+#include "support/PartialWrite.h"
 #include "support/TestEnv.h"
 
 using mdlRationFile::Content;
@@ -210,19 +209,7 @@ TEST(RationFileFormat, AWriteThatStopsPartwayKeepsTheOldFile)
     const qint64 size = mdlRationFile::Format(clsRationFile::FromRation(*twoFeedRation(), global)).size();
     const QByteArray old = bytesOf(expectedTwoFeedLines()).left(300);
     const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
-    struct Case
-    {
-        const char *what;
-        qint64 limit;
-        bool written;
-    };
-    const Case cases[] = {
-        {"room for every byte", size, true},
-        {"no byte fits", 0, false},
-        {"stops halfway", size / 2, false},
-        {"the last byte does not fit", size - 1, false},
-    };
-    for (const Case &c : cases) {
+    for (const auto &c : ruvtest::PartialWrite::Cases(size)) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
@@ -233,16 +220,8 @@ TEST(RationFileFormat, AWriteThatStopsPartwayKeepsTheOldFile)
             ASSERT_EQ(f.write(old), old.size());
         }
         const auto ration = twoFeedRation();
-        QString outcome = QStringLiteral("written");
-        {
-            ruvtest::FileSizeLimit limit(c.limit);
-            ASSERT_TRUE(limit.isValid());
-            try {
-                clsRationFile::Write(target, *ration, global);
-            } catch (const Failure &f) {
-                outcome = QStringLiteral("%1 %2").arg(f.number).arg(f.description);
-            }
-        }
+        const QString outcome =
+            ruvtest::PartialWrite::Outcome(c.limit, [&] { clsRationFile::Write(target, *ration, global); });
         const QString expected = c.written
             ? QStringLiteral("written")
             : QStringLiteral("57 The ration file %1 could not be written: %2").arg(target, tooLarge);
@@ -257,8 +236,7 @@ TEST(RationFileFormat, AWriteThatStopsPartwayKeepsTheOldFile)
             EXPECT_EQ(now.size(), size);
         else
             EXPECT_TRUE(now == old) << "the old file, byte for byte";
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  QStringList{"Flock.rvr"});
+        EXPECT_EQ(ruvtest::PartialWrite::Entries(dir.path()), QStringList{"Flock.rvr"});
     }
 }
 

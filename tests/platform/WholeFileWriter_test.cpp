@@ -8,6 +8,7 @@
 
 #include "platform/WholeFileWriter.h"
 #include "support/FileSizeLimit.h"
+#include "support/PartialWrite.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ QString resultName(WholeFileWriter::Result r)
     return QString();
 }
 
-std::string entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-        .join(' ')
-        .toStdString();
-}
+std::string entries(const QString &folder) { return ruvtest::PartialWrite::Entries(folder).join(' ').toStdString(); }
 
 } // namespace
 
@@ -52,17 +48,17 @@ TEST(WholeFileWriter, AWriteThatStopsPartwayLeavesTheOldFile)
         qsizetype size;     // of the new content
         qint64 limit;       // how far a file may grow
         bool hasOld;
-        const char *expected;
+        bool written;
     };
     const Case cases[] = {
-        {"room for every byte", 5000, 5000, true, "written"},
-        {"a new file with room for it", 5000, 5000, false, "written"},
-        {"an empty content", 0, 0, true, "written"},
-        {"no byte fits", 5000, 0, true, "not written"},
-        {"stops halfway", 5000, 2500, true, "not written"},
-        {"the last byte does not fit", 5000, 4999, true, "not written"},
-        {"a large file stops partway", 3 * 1024 * 1024, 1024 * 1024 + 7, true, "not written"},
-        {"a new file stops partway", 5000, 100, false, "not written"},
+        {"room for every byte", 5000, 5000, true, true},
+        {"a new file with room for it", 5000, 5000, false, true},
+        {"an empty content", 0, 0, true, true},
+        {"no byte fits", 5000, 0, true, false},
+        {"stops halfway", 5000, 2500, true, false},
+        {"the last byte does not fit", 5000, 4999, true, false},
+        {"a large file stops partway", 3 * 1024 * 1024, 1024 * 1024 + 7, true, false},
+        {"a new file stops partway", 5000, 100, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,17 +79,15 @@ TEST(WholeFileWriter, AWriteThatStopsPartwayLeavesTheOldFile)
             result = writer.Write(bytes);
         }
         const QString report = resultName(result) + QStringLiteral(": ") + writer.ErrorString();
-        const bool written = QString::fromLatin1(c.expected) == "written";
-        EXPECT_EQ(report.toStdString(),
-                  (QString::fromLatin1(c.expected) + ": " + (written ? QString() : tooLarge)).toStdString());
+        EXPECT_EQ(report.toStdString(), c.written ? "written: " : ("not written: " + tooLarge).toStdString());
         QFile f(target);
-        if (written || c.hasOld) {
+        if (c.written || c.hasOld) {
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_TRUE(f.readAll() == (written ? bytes : old)) << "the file holds its old or its new content whole";
+            EXPECT_TRUE(f.readAll() == (c.written ? bytes : old)) << "the file holds its old or its new content whole";
         } else {
             EXPECT_FALSE(f.exists());
         }
-        EXPECT_EQ(entries(dir.path()), (written || c.hasOld) ? "target.dat" : "");
+        EXPECT_EQ(entries(dir.path()), (c.written || c.hasOld) ? "target.dat" : "");
     }
 }
 

@@ -14,7 +14,7 @@
 #include "platform/Failure.h"
 #include "shared/ReportTexts.h"
 #include "shared/mdlReportDatabase.h"
-#include "support/FileSizeLimit.h"
+#include "support/PartialWrite.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -112,49 +112,30 @@ TEST_F(ReportDatabase, MissingShippedFileIsAFailureAndTouchesNothing)
 // old copy stays byte for byte and no temporary file is left beside it.
 TEST_F(ReportDatabase, ARenewalThatStopsPartwayKeepsTheOldCopy)
 {
-    sql(user, {"PRAGMA user_version = 2", "CREATE TABLE Mine (A TEXT)"});
-    QFile userFile(user);
-    ASSERT_TRUE(userFile.open(QIODevice::ReadOnly));
-    const QByteArray old = userFile.readAll();
-    userFile.close();
-    const qint64 size = QFileInfo(shipped).size();
     const QString folder = QFileInfo(user).absolutePath();
-    const auto entries = [&] {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    };
-    const QStringList before = entries();
-    struct Case
-    {
-        const char *what;
-        qint64 limit;
-    };
-    const Case cases[] = {{"no byte fits", 0}, {"stops halfway", size / 2}, {"the last byte does not fit", size - 1}};
-    for (const Case &c : cases) {
+    for (const auto &c : ruvtest::PartialWrite::Cases(QFileInfo(shipped).size())) {
         SCOPED_TRACE(c.what);
-        QString report;
-        {
-            ruvtest::FileSizeLimit limit(c.limit);
-            ASSERT_TRUE(limit.isValid());
-            try {
-                report = QStringLiteral("renewed: ") + mdlReportDatabase::Ensure();
-            } catch (const Failure &f) {
-                report = QStringLiteral("%1 %2").arg(f.number).arg(f.description);
-            }
-        }
-        EXPECT_EQ(report.toStdString(),
-                  (QStringLiteral("75 ") + ReportTexts::Get(ReportTexts::DatabaseNotWritten).arg(user)).toStdString());
+        QFile::remove(user);
+        sql(user, {"PRAGMA user_version = 2", "CREATE TABLE Mine (A TEXT)"});
+        QFile userFile(user);
         ASSERT_TRUE(userFile.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(userFile.readAll() == old) << "the old copy, byte for byte";
+        const QByteArray old = userFile.readAll();
         userFile.close();
-        EXPECT_EQ(entries(), before);
+        const QStringList before = ruvtest::PartialWrite::Entries(folder);
+
+        const QString outcome = ruvtest::PartialWrite::Outcome(c.limit, [] { mdlReportDatabase::Ensure(); });
+        const QString expected = c.written
+            ? QStringLiteral("written")
+            : QStringLiteral("75 ") + ReportTexts::Get(ReportTexts::DatabaseNotWritten).arg(user);
+        EXPECT_EQ(outcome.toStdString(), expected.toStdString());
+        EXPECT_EQ(hasTable(user, "Rpt_New"), c.written);
+        if (!c.written) {
+            ASSERT_TRUE(userFile.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(userFile.readAll() == old) << "the old copy, byte for byte";
+            userFile.close();
+        }
+        EXPECT_EQ(ruvtest::PartialWrite::Entries(folder), before);
     }
-    // With room for it, the copy is renewed.
-    {
-        ruvtest::FileSizeLimit limit(size);
-        ASSERT_TRUE(limit.isValid());
-        EXPECT_EQ(mdlReportDatabase::Ensure(), user);
-    }
-    EXPECT_TRUE(hasTable(user, "Rpt_New"));
 }
 
 // The report database the build ships: a version and the report tables.
