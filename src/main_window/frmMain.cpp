@@ -33,6 +33,7 @@
 #include "platform/ToolBarSet.h"
 #include "platform/TransitionContainer.h"
 #include "platform/Twips.h"
+#include "platform/WindowFrame.h"
 
 namespace {
 
@@ -298,7 +299,7 @@ void frmMain::Form_Load()
             // design size, unless the screen has no room for it: the default
             // never outgrows the screen), centred; afterwards the stored place holds.
             const QScreen *sc = Twips::ScreenOf(this);
-            const QRect avail = sc ? sc->availableGeometry() : QRect(0, 0, 1024, 768);
+            const QRect avail = WindowFrame::AvailableArea(sc);
             const qint32 w = std::max(DefaultWidth, Twips::FromPixelsX(avail.width() * 4 / 5, sc));
             const qint32 h = std::max(DefaultHeight, Twips::FromPixelsY(avail.height() * 4 / 5, sc));
             resize(Twips::ToPixelsX(w, sc), Twips::ToPixelsY(h, sc));

@@ -215,7 +215,7 @@ QString QtDialogService::InputBox(const QString &prompt, const QString &title, c
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Ruvanta") : title);
     box.setLabelText(prompt);
     box.setTextValue(defaultText);
-    box.minimumSizeHint();  // builds the box's controls
+    box.minimumSizeHint();  // lays the box out now, so its margins are known
     // The proposed text shows whole.
     if (auto *edit = box.findChild<QLineEdit *>())
         fitWidth(&box, edit, editWidth(edit, defaultText));
