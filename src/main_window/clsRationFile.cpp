@@ -8,6 +8,7 @@
 #include "foundation/clsDataProvider.h"
 #include "foundation/clsGlobal.h"
 #include "platform/Failure.h"
+#include "platform/TextTable.h"
 #include "platform/WholeFileWriter.h"
 
 using mdlRationFile::Content;
@@ -16,6 +17,34 @@ using mdlRationFile::Feed;
 namespace {
 
 const QString kModule = QStringLiteral("clsRationFile");
+
+// The failures of ration files. They reach the user in the error box, so
+// they speak the program's language; the system's reason after them stays
+// in the system's words.
+enum Text : int {
+    NotOpened = 1,    // %1 the file, %2 the reason
+    TooLarge = 2,     // %1 the file
+    NotRead = 3,      // %1 the file, %2 the reason
+    NotCreated = 4,   // %1 the file, %2 the reason
+    NotWritten = 5,   // %1 the file, %2 the reason
+    ReqNotRead = 6,
+};
+
+const TextEntry kTexts[] = {
+    {NotOpened, "The ration file %1 could not be opened: %2", "Le fichier de ration %1 n'a pas pu être ouvert : %2"},
+    {TooLarge, "The ration file %1 is too large.", "Le fichier de ration %1 est trop volumineux."},
+    {NotRead, "The ration file %1 could not be read: %2", "Le fichier de ration %1 n'a pas pu être lu : %2"},
+    {NotCreated, "The ration file %1 could not be created: %2", "Le fichier de ration %1 n'a pas pu être créé : %2"},
+    {NotWritten, "The ration file %1 could not be written: %2", "Le fichier de ration %1 n'a pas pu être écrit : %2"},
+    {ReqNotRead, "The requirement table could not be read.", "La table des besoins n'a pas pu être lue."},
+};
+
+// A failure never reads empty: a language of no table gets the default one's.
+QString text(int id)
+{
+    const QString t = clsRationFile::ResGet(id, clsGlobal().Language());
+    return t.isEmpty() ? clsRationFile::ResGet(id, QStringLiteral("French")) : t;
+}
 
 Feed feedOf(const clsFeedSheep &f, bool fixed, const QString &language)
 {
@@ -35,6 +64,8 @@ Feed feedOf(const clsFeedSheep &f, bool fixed, const QString &language)
 }
 
 } // namespace
+
+QString clsRationFile::ResGet(int id, const QString &language) { return TextTableGet(kTexts, id, language); }
 
 Content clsRationFile::FromRation(const clsRationSheep &ration, const clsGlobal &global)
 {
@@ -104,7 +135,7 @@ bool clsRationFile::RequirementKnown(const QString &animalID, const QString &sta
         clsDataProvider::adOpenForwardOnly, true, {animalID, stageID, weightID});
     provider.DiscardCNX();
     if (rs.isNull())
-        throw Failure(3704, QStringLiteral("The requirement table could not be read."), kModule);
+        throw Failure(3704, text(ReqNotRead), kModule);
     return rs.Integer(QStringLiteral("N")) > 0;
 }
 
@@ -112,16 +143,14 @@ QByteArray clsRationFile::ReadBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure(53, QStringLiteral("The ration file %1 could not be opened: %2").arg(path, file.errorString()),
-                      kModule);
+        throw Failure(53, text(NotOpened).arg(path, file.errorString()), kModule);
     // A ration file is a few kilobytes; anything far larger is no ration file.
     constexpr qint64 kMaxSize = 16 * 1024 * 1024;
     if (file.size() > kMaxSize)
-        throw Failure(7, QStringLiteral("The ration file %1 is too large.").arg(path), kModule);
+        throw Failure(7, text(TooLarge).arg(path), kModule);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Failure(57, QStringLiteral("The ration file %1 could not be read: %2").arg(path, file.errorString()),
-                      kModule);
+        throw Failure(57, text(NotRead).arg(path, file.errorString()), kModule);
     return bytes;
 }
 
@@ -130,11 +159,9 @@ void clsRationFile::WriteBytes(const QString &path, const QByteArray &bytes)
     WholeFileWriter file(path);
     const WholeFileWriter::Result result = file.Write(bytes);
     if (result == WholeFileWriter::Result::NotCreated)
-        throw Failure(75, QStringLiteral("The ration file %1 could not be created: %2").arg(path, file.ErrorString()),
-                      kModule);
+        throw Failure(75, text(NotCreated).arg(path, file.ErrorString()), kModule);
     if (result == WholeFileWriter::Result::NotWritten)
-        throw Failure(57, QStringLiteral("The ration file %1 could not be written: %2").arg(path, file.ErrorString()),
-                      kModule);
+        throw Failure(57, text(NotWritten).arg(path, file.ErrorString()), kModule);
 }
 
 mdlRationFile::ReadResult clsRationFile::Read(const QString &path, clsRationSheep &ration, clsGlobal &global)

@@ -15,6 +15,10 @@ class clsRationSheep;
 class clsRationFile
 {
 public:
+    // The text of a failure in "English" or "French" (its %1 the file's
+    // path, %2 the system's reason); empty in any other language.
+    static QString ResGet(int id, const QString &language);
+
     // What the file of a ration holds: the animal's ids, the stored
     // adjusters of its animal and stage, the fixed then the floating feeds
     // with their names in the current language.

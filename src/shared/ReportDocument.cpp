@@ -146,33 +146,46 @@ int ReportDocument::PageCount(const QPageLayout &layout) const
     return int(layOut(area).pages.size());
 }
 
+QPageRanges ReportDocument::PrintedPages(const QPrinter &printer)
+{
+    return printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+}
+
 void ReportDocument::Print(QPagedPaintDevice *device) const
 {
+    const auto *printer = dynamic_cast<const QPrinter *>(device);
+    draw(device, printer ? PrintedPages(*printer) : QPageRanges());
+}
+
+void ReportDocument::draw(QPagedPaintDevice *device, const QPageRanges &pages) const
+{
+    const auto notDrawn = [] {
+        return Failure(kPrinterError, ReportTexts::Get(ReportTexts::PrinterNotDrawn), QStringLiteral("Ruvanta"));
+    };
     QPainter p;
     if (!device || !p.begin(device))
-        throw Failure(kPrinterError, ReportTexts::Get(ReportTexts::PrinterNotDrawn), QStringLiteral("Ruvanta"));
+        throw notDrawn();
     const double sx = device->logicalDpiX() / kLayoutDpi;
     const double sy = device->logicalDpiY() / kLayoutDpi;
     const QSizeF area(device->width() / sx, device->height() / sy);
     const Laid laid = layOut(area);
-    const int pages = int(laid.pages.size());
+    const int count = int(laid.pages.size());
 
-    int from = 1, to = pages;
-    if (auto *printer = dynamic_cast<QPrinter *>(device)) {
-        if (printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
-            from = qMax(1, printer->fromPage());
-            to = qMin(pages, printer->toPage() > 0 ? printer->toPage() : pages);
+    bool first = true;
+    for (int page = 1; page <= count; ++page) {
+        if (!pages.isEmpty() && !pages.contains(page))
+            continue;
+        if (!first && !device->newPage()) {
+            p.end();
+            throw notDrawn();
         }
-    }
-    for (int page = from; page <= to; ++page) {
-        if (page > from)
-            device->newPage();
+        first = false;
         p.save();
         p.scale(sx, sy);
         for (const ReportPaginator::Band &band : laid.pages[page - 1])
             drawBand(p, *laid.body, band, area.width());
         if (hasFooter()) {
-            const auto footer = layoutFooter(area.width(), page, pages);
+            const auto footer = layoutFooter(area.width(), page, count);
             p.translate(0, area.height() - footer->size().height());
             QAbstractTextDocumentLayout::PaintContext fctx;
             fctx.palette.setColor(QPalette::Text, Qt::black);
@@ -180,10 +193,15 @@ void ReportDocument::Print(QPagedPaintDevice *device) const
         }
         p.restore();
     }
-    p.end();
+    // A printer says only here, or through its state, that the job failed
+    // on the way: the report is not printed then.
+    const bool ended = p.end();
+    const auto *printer = dynamic_cast<const QPrinter *>(device);
+    if (!ended || (printer && printer->printerState() == QPrinter::Error))
+        throw notDrawn();
 }
 
-void ReportDocument::ExportPdf(const QString &path, const QPageLayout &layout) const
+void ReportDocument::ExportPdf(const QString &path, const QPageLayout &layout, const QPageRanges &pages) const
 {
     // Drawn in memory first, so the file is written whole or not at all.
     QBuffer pdf;
@@ -194,7 +212,7 @@ void ReportDocument::ExportPdf(const QString &path, const QPageLayout &layout) c
         writer.setResolution(600);
         writer.setTitle(Title());
         writer.setCreator(QStringLiteral("Ruvanta"));
-        Print(&writer);
+        draw(&writer, pages);
     }
     if (WholeFileWriter(path).Write(pdf.data()) != WholeFileWriter::Result::Written)
         throw Failure(kPathAccess, ReportTexts::Get(ReportTexts::FileNotWritten).arg(path), QStringLiteral("Ruvanta"));

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QSizeF>
 #include <QString>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "shared/ReportTemplate.h"
 
 class QPagedPaintDevice;
+class QPrinter;
 class QTextDocument;
 class ReportData;
 
@@ -48,17 +50,24 @@ public:
 
     // Draws the pages on a device that is set up with its page layout; on a
     // printer only the pages of its print range. Throws Failure when the
-    // device cannot be painted on.
+    // device cannot be painted on or the drawing does not finish (a printer
+    // that fails on the way).
     void Print(QPagedPaintDevice *device) const;
 
-    // Writes the report as a PDF file; the file is replaced only once
-    // complete. Throws Failure when it cannot be written.
-    void ExportPdf(const QString &path, const QPageLayout &layout) const;
+    // The pages a printer is to print: those of its page range, or none for
+    // every page.
+    static QPageRanges PrintedPages(const QPrinter &printer);
+
+    // Writes the report as a PDF file, only the given pages (none: every
+    // page); the file is replaced only once complete. Throws Failure when it
+    // cannot be written.
+    void ExportPdf(const QString &path, const QPageLayout &layout, const QPageRanges &pages = {}) const;
 
     // The footer of one page, as HTML.
     QString FooterHtml(int page, int pages) const;
 
 private:
+    void draw(QPagedPaintDevice *device, const QPageRanges &pages) const;
     bool hasFooter() const;
     // The height the body has on each page of that area, the footer's
     // height and gap set apart.

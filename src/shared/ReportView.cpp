@@ -240,13 +240,21 @@ bool ReportView::PrintReport()
         return false;
     if (!DialogService::instance().ShowPrinter(m_printer.get(), this))
         return false;
+    // Printing to a file is an export with the dialog's choices: drawn in
+    // memory and written whole, so a full disk never leaves a cut or empty
+    // file, nor an older one wiped.
+    const QString file = m_printer->outputFileName();
+    const int failureText = file.isEmpty() ? 15 : 14;
     try {
-        m_document->Print(m_printer.get());
+        if (file.isEmpty())
+            m_document->Print(m_printer.get());
+        else
+            m_document->ExportPdf(file, m_printer->pageLayout(), ReportDocument::PrintedPages(*m_printer));
     } catch (const Failure &f) {
-        showFailure(15, f.description);
+        showFailure(failureText, f.description);
         return false;
     } catch (const std::exception &e) {
-        showFailure(15, QString::fromLocal8Bit(e.what()));
+        showFailure(failureText, QString::fromLocal8Bit(e.what()));
         return false;
     }
     // The dialog may have changed the page: the preview shows what prints.

@@ -43,6 +43,7 @@ public:
     static QString ResGet(int id, const QString &language);
 
     // Prints through the printer dialog; true when the report was printed.
+    // Printed to a file, the report is written whole or not at all.
     bool PrintReport();
     // Writes the report as PDF where the save dialog says; true when written.
     bool ExportPdf();

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "feeds/clsFeedSheep.h"
 #include "formulation/clsNRCSheep.h"
@@ -16,7 +17,10 @@
 #include "main_window/mdlRationFile.h"
 #include "platform/Cp1252.h"
 #include "platform/Failure.h"
+#include "support/FileSizeLimit.h"
 #include "support/PartialWrite.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
 
 using mdlRationFile::Content;
@@ -205,6 +209,7 @@ TEST(RationFileFormat, FixtureReadsBackInAPointLocale)
 TEST(RationFileFormat, AWriteThatStopsPartwayKeepsTheOldFile)
 {
     ruvtest::TestEnv::clearSettings();
+    clsGlobal().setLanguage(QStringLiteral("English"));
     const clsGlobal global;
     const qint64 size = mdlRationFile::Format(clsRationFile::FromRation(*twoFeedRation(), global)).size();
     const QByteArray old = bytesOf(expectedTwoFeedLines()).left(300);
@@ -237,6 +242,82 @@ TEST(RationFileFormat, AWriteThatStopsPartwayKeepsTheOldFile)
         else
             EXPECT_TRUE(now == old) << "the old file, byte for byte";
         EXPECT_EQ(ruvtest::PartialWrite::Entries(dir.path()), QStringList{"Flock.rvr"});
+    }
+}
+
+// The failures of ration files reach the error box in the program's
+// language: no sentence of the other language, the path and the system's
+// reason after it as they are.
+TEST(RationFileFormat, FailuresSpeakTheProgramsLanguage)
+{
+    ruvtest::TestEnv::clearSettings();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tooLarge = dir.filePath("Large.rvr");
+    {
+        QFile f(tooLarge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(17 * 1024 * 1024));
+    }
+    ruvtest::TempFeedDb db;
+    ASSERT_TRUE(db.isValid()) << db.error().toStdString();
+    db.exec(QStringLiteral("DROP TABLE Static_NRC_Req"));
+    const QByteArray bytes = mdlRationFile::Format(clsRationFile::FromRation(*twoFeedRation(), clsGlobal()));
+
+    struct Case
+    {
+        const char *what;
+        QString path;
+        std::function<void(const QString &)> act;
+        const char *english, *french;  // what the description starts with, %1 the path
+    };
+    const Case cases[] = {
+        {"a missing file", dir.filePath("Absent.rvr"), [](const QString &p) { clsRationFile::ReadBytes(p); },
+         "The ration file %1 could not be opened: ", "Le fichier de ration %1 n'a pas pu être ouvert : "},
+        {"a file far too large", tooLarge, [](const QString &p) { clsRationFile::ReadBytes(p); },
+         "The ration file %1 is too large.", "Le fichier de ration %1 est trop volumineux."},
+        // Opens, then refuses to be read at its first byte.
+        {"a file the system cannot read", QStringLiteral("/proc/self/mem"),
+         [](const QString &p) { clsRationFile::ReadBytes(p); }, "The ration file %1 could not be read: ",
+         "Le fichier de ration %1 n'a pas pu être lu : "},
+        {"a missing folder", dir.filePath("No folder/Flock.rvr"),
+         [&](const QString &p) { clsRationFile::WriteBytes(p, bytes); }, "The ration file %1 could not be created: ",
+         "Le fichier de ration %1 n'a pas pu être créé : "},
+        {"a full disk", dir.filePath("Flock.rvr"),
+         [&](const QString &p) {
+             ruvtest::FileSizeLimit limit(0);
+             ASSERT_TRUE(limit.isValid());
+             clsRationFile::WriteBytes(p, bytes);
+         },
+         "The ration file %1 could not be written: ", "Le fichier de ration %1 n'a pas pu être écrit : "},
+        {"a feed database without its requirement table", QString(),
+         [](const QString &) {
+             // The database's own failure is reported first; a trap that is
+             // left at once returns no rows, which is ours to report.
+             ruvtest::ScriptedDialogs dialogs;
+             dialogs.defaultMsgBox(0);
+             clsRationFile::RequirementKnown("Ewe", "Maint", "W50");
+         },
+         "The requirement table could not be read.", "La table des besoins n'a pas pu être lue."},
+    };
+    for (const Case &c : cases) {
+        for (const bool english : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (english ? " in English" : " in French"));
+            clsGlobal().setLanguage(english ? QStringLiteral("English") : QStringLiteral("French"));
+            QString description = QStringLiteral("no failure");
+            try {
+                c.act(c.path);
+            } catch (const Failure &f) {
+                description = f.description;
+            }
+            const auto named = [&](const char *text) {
+                const QString t = QString::fromUtf8(text);
+                return c.path.isEmpty() ? t : t.arg(c.path);
+            };
+            const QString ours = named(english ? c.english : c.french);
+            const QString theirs = named(english ? c.french : c.english);
+            EXPECT_TRUE(description.startsWith(ours)) << description.toStdString();
+            EXPECT_FALSE(description.contains(theirs.trimmed())) << description.toStdString();
+        }
     }
 }
 

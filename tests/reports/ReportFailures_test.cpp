@@ -116,12 +116,13 @@ TEST_F(ReportFailures, BoxesInFrench)
              EXPECT_TRUE(view && !view->ExportPdf());
              return target;
          }},
-        {"printing to a file under a file", ReportTexts::PrinterNotDrawn,
+        {"printing to a file under a file", ReportTexts::FileNotWritten,
          [&] {
              ReportView *view = shownFeedReport();
-             dialogs.answerPrinter(plain + QStringLiteral("/imprime.pdf"));
+             const QString target = plain + QStringLiteral("/imprime.pdf");
+             dialogs.answerPrinter(target);
              EXPECT_TRUE(view && !view->PrintReport());
-             return QString();
+             return target;
          }},
         {"feed deleted before its report", ReportTexts::FeedMissing,
          [&] {

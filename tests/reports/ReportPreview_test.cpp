@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QLocale>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
@@ -17,9 +19,14 @@
 #include "reports/clsPrintEngine.h"
 #include "reports/frmPrintPreview.h"
 #include "shared/IPrintEngine.h"
+#include "shared/ReportData.h"
 #include "shared/ReportDocument.h"
+#include "shared/ReportTemplate.h"
+#include "shared/ReportTexts.h"
 #include "shared/ReportView.h"
 #include "shared/mdlPanelFactory.h"
+#include "support/FileSizeLimit.h"
+#include "support/PartialWrite.h"
 #include "support/ScreenArea.h"
 
 using namespace rpttest;
@@ -207,6 +214,129 @@ TEST_F(ReportPreview, PrintThroughThePrinterDialog)
     // A cancelled export writes nothing either.
     dialogs.answerSave(QString());
     EXPECT_FALSE(view->ExportPdf());
+}
+
+// Printing to a file writes the pages of the dialog's range, on its paper and
+// in its orientation, as the report prints them.
+TEST_F(ReportPreview, PrintToAFileTakesTheDialogsChoices)
+{
+    auto r = ration(ewe(), {}, {});
+    for (int i = 1; i <= 90; ++i)
+        r->FixFeeds()->Add(QStringLiteral("Mineral%1").arg(i), feed(i, "Mineral", 0.01, 99, 0.1, 0, 0.01));
+    preview(r);
+    ReportView *view = frmPrintPreview::Current()->CRPreview();
+    const QPageLayout a4 = ReportDocument::DefaultPageLayout(QLocale(QLocale::French, QLocale::France));
+    view->printer()->setPageLayout(a4);
+    const int pages = view->document()->PageCount(a4);
+    ASSERT_GE(pages, 3);
+    const QPageLayout letterLandscape(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(15, 12, 15, 10),
+                                      QPageLayout::Millimeter);
+    const int landscapePages = view->document()->PageCount(letterLandscape);
+    const auto footer = [](int page, int of) { return QStringLiteral("Page %1 / %2").arg(page).arg(of); };
+    struct Case
+    {
+        const char *what;
+        ruvtest::ScriptedDialogs::PrinterChoice choose;
+        int pagesInFile;
+        QStringList footers, notFooters;
+        const char *pageSize;  // as pdfinfo gives it
+    };
+    const Case cases[] = {
+        {"every page", {}, pages, {footer(1, pages), footer(pages, pages)}, {}, "595 x 842 pts (A4)"},
+        {"pages 2 to 3",
+         [](QPrinter &p) {
+             p.setPrintRange(QPrinter::PageRange);
+             p.setFromTo(2, 3);
+         },
+         2, {footer(2, pages), footer(3, pages)}, {footer(1, pages)}, "595 x 842 pts (A4)"},
+        {"from the last page on",
+         [pages](QPrinter &p) {
+             p.setPrintRange(QPrinter::PageRange);
+             p.setFromTo(pages, pages + 5);
+         },
+         1, {footer(pages, pages)}, {footer(pages - 1, pages)}, "595 x 842 pts (A4)"},
+        {"letter paper, landscape",
+         [&](QPrinter &p) { p.setPageLayout(letterLandscape); },
+         landscapePages, {footer(landscapePages, landscapePages)}, {}, "792 x 612 pts (letter)"},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString out = dir.filePath(QStringLiteral("printed-%1.pdf").arg(++n));
+        dialogs.answerPrinter(out, c.choose);
+        ASSERT_TRUE(view->PrintReport());
+        EXPECT_EQ(pdfInfo(out, "Pages").toInt(), c.pagesInFile);
+        EXPECT_EQ(pdfInfo(out, "Page size").toStdString(), c.pageSize);
+        const QString text = pdfText(out);
+        for (const QString &f : c.footers)
+            EXPECT_TRUE(text.contains(f)) << f.toStdString();
+        for (const QString &f : c.notFooters)
+            EXPECT_FALSE(text.contains(f)) << f.toStdString();
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+}
+
+// Printing to a file where the disk fills partway, under a new name or over
+// an older PDF: one failure box, the older PDF byte for byte or no file at
+// all, and nothing left beside it.
+TEST_F(ReportPreview, PrintToAFileThatStopsPartwayKeepsTheOlderPdf)
+{
+    preview(ration(ewe(), {}, {feed(1, "Forage", 1, 90, 0.2, 0)}));
+    ReportView *view = frmPrintPreview::Current()->CRPreview();
+    // The size of the report's PDF, and an older PDF of other content.
+    QTemporaryDir probe;
+    const QString printed = probe.filePath("printed.pdf");
+    dialogs.answerPrinter(printed);
+    ASSERT_TRUE(view->PrintReport());
+    const qint64 size = QFileInfo(printed).size();
+    const ReportDocument older(ReportTemplate::Parse(QStringLiteral("older"), QStringLiteral("<p>An older report</p>")),
+                               ReportData());
+    const QString olderPdf = probe.filePath("older.pdf");
+    older.ExportPdf(olderPdf, ReportDocument::DefaultPageLayout());
+    QFile olderFile(olderPdf);
+    ASSERT_TRUE(olderFile.open(QIODevice::ReadOnly));
+    const QByteArray olderBytes = olderFile.readAll();
+    ASSERT_TRUE(olderBytes.startsWith("%PDF"));
+
+    for (const bool overOlder : {false, true}) {
+        for (const auto &c : ruvtest::PartialWrite::Cases(size)) {
+            SCOPED_TRACE(std::string(overOlder ? "over an older PDF, " : "a new name, ") + c.what);
+            QTemporaryDir dir;
+            const QString target = dir.filePath("p4.pdf");
+            if (overOlder)
+                ASSERT_TRUE(QFile::copy(olderPdf, target));
+            dialogs.clear();
+            dialogs.answerPrinter(target);
+            if (!c.written)
+                dialogs.answerMsgBox(vb::vbOK);
+            bool ok = false;
+            {
+                ruvtest::FileSizeLimit limit(c.limit);
+                ASSERT_TRUE(limit.isValid());
+                ok = view->PrintReport();
+            }
+            EXPECT_EQ(ok, c.written);
+            QFile f(target);
+            const QByteArray now = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            if (c.written) {
+                EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+                EXPECT_TRUE(now.startsWith("%PDF") && now.size() == size);
+            } else {
+                ASSERT_EQ(dialogs.messages().size(), 1);
+                const QString box = dialogs.messages()[0];
+                EXPECT_TRUE(box.startsWith("The PDF file could not be written.")) << box.toStdString();
+                EXPECT_TRUE(box.contains(ReportTexts::Get(ReportTexts::FileNotWritten).arg(target)))
+                    << box.toStdString();
+                if (overOlder)
+                    EXPECT_TRUE(now == olderBytes) << "the older PDF, byte for byte";
+                else
+                    EXPECT_FALSE(QFileInfo::exists(target));
+            }
+            EXPECT_EQ(ruvtest::PartialWrite::Entries(dir.path()),
+                      (c.written || overOlder) ? QStringList{"p4.pdf"} : QStringList{});
+        }
+    }
 }
 
 // An export that cannot be written says so once and leaves no file.

@@ -54,6 +54,22 @@ inline QString pdfText(const QString &pdf)
     return spaced(QString::fromUtf8(p.readAllStandardOutput()));
 }
 
+// One line of what pdfinfo says of a PDF file ("Pages", "Page size"), empty
+// when it says nothing of that.
+inline QString pdfInfo(const QString &pdf, const QString &key)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (tool.isEmpty())
+        return QStringLiteral("<pdfinfo is not installed (poppler-utils)>");
+    QProcess p;
+    p.start(tool, {pdf});
+    p.waitForFinished(30000);
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(key + QLatin1Char(':')))
+            return line.mid(key.size() + 1).trimmed();
+    return QString();
+}
+
 // Rows of the user's report database, read on a side connection of its own,
 // so a test sees what was committed and nothing else.
 inline QList<QVariantMap> reportRows(const QString &table)

@@ -35,9 +35,9 @@ ScriptedDialogs &ScriptedDialogs::answerFolder(const QString &path)
     m_folder.push_back(path);
     return *this;
 }
-ScriptedDialogs &ScriptedDialogs::answerPrinter(const QString &pdfPath)
+ScriptedDialogs &ScriptedDialogs::answerPrinter(const QString &pdfPath, PrinterChoice choose)
 {
-    m_printer.push_back(pdfPath);
+    m_printer.emplace_back(pdfPath, std::move(choose));
     return *this;
 }
 ScriptedDialogs &ScriptedDialogs::defaultMsgBox(int answer)
@@ -168,12 +168,15 @@ bool ScriptedDialogs::ShowPrinter(QPrinter *printer, QWidget *)
         ADD_FAILURE() << "Unscripted printer dialog";
         return false;
     }
-    const QString path = m_printer.front();
+    const auto [path, choose] = m_printer.front();
     m_printer.pop_front();
     if (path.isEmpty() || !printer)
         return false;
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
+    printer->setPrintRange(QPrinter::AllPages);
+    if (choose)
+        choose(*printer);
     return true;
 }
 

@@ -41,8 +41,10 @@ public:
     ScriptedDialogs &answerSave(const QString &path);     // empty = cancelled
     ScriptedDialogs &answerFolder(const QString &path);   // empty = cancelled
     // The printer dialog: accepted with the printer set to print into that
-    // PDF file (as "print to file" does); empty = cancelled.
-    ScriptedDialogs &answerPrinter(const QString &pdfPath);
+    // PDF file (as "print to file" does), every page, then given what else
+    // the user chose there (page range, paper, orientation); empty = cancelled.
+    using PrinterChoice = std::function<void(QPrinter &)>;
+    ScriptedDialogs &answerPrinter(const QString &pdfPath, PrinterChoice choose = {});
     // Answers every message box not otherwise scripted (instead of failing).
     ScriptedDialogs &defaultMsgBox(int answer);
     // Decides message box answers from the call (takes precedence over the queue).
@@ -72,7 +74,8 @@ private:
 
     DialogService *m_previous = nullptr;
     std::deque<int> m_msg;
-    std::deque<QString> m_input, m_open, m_save, m_folder, m_printer;
+    std::deque<QString> m_input, m_open, m_save, m_folder;
+    std::deque<std::pair<QString, PrinterChoice>> m_printer;
     bool m_hasDefault = false;
     int m_default = 0;
     std::function<int(const Call &)> m_decide;
