@@ -154,10 +154,10 @@ QPageRanges ReportDocument::PrintedPages(const QPrinter &printer)
 void ReportDocument::Print(QPagedPaintDevice *device) const
 {
     const auto *printer = dynamic_cast<const QPrinter *>(device);
-    draw(device, printer ? PrintedPages(*printer) : QPageRanges());
+    PrintPages(device, printer ? PrintedPages(*printer) : QPageRanges());
 }
 
-void ReportDocument::draw(QPagedPaintDevice *device, const QPageRanges &pages) const
+void ReportDocument::PrintPages(QPagedPaintDevice *device, const QPageRanges &pages) const
 {
     const auto notDrawn = [] {
         return Failure(kPrinterError, ReportTexts::Get(ReportTexts::PrinterNotDrawn), QStringLiteral("Ruvanta"));
@@ -212,7 +212,7 @@ void ReportDocument::ExportPdf(const QString &path, const QPageLayout &layout, c
         writer.setResolution(600);
         writer.setTitle(Title());
         writer.setCreator(QStringLiteral("Ruvanta"));
-        draw(&writer, pages);
+        PrintPages(&writer, pages);
     }
     if (WholeFileWriter(path).Write(pdf.data()) != WholeFileWriter::Result::Written)
         throw Failure(kPathAccess, ReportTexts::Get(ReportTexts::FileNotWritten).arg(path), QStringLiteral("Ruvanta"));

@@ -53,6 +53,9 @@ public:
     // device cannot be painted on or the drawing does not finish (a printer
     // that fails on the way).
     void Print(QPagedPaintDevice *device) const;
+    // The same, only the given pages (none: every page), whatever range a
+    // printer holds: the preview shows the whole report.
+    void PrintPages(QPagedPaintDevice *device, const QPageRanges &pages) const;
 
     // The pages a printer is to print: those of its page range, or none for
     // every page.
@@ -67,7 +70,6 @@ public:
     QString FooterHtml(int page, int pages) const;
 
 private:
-    void draw(QPagedPaintDevice *device, const QPageRanges &pages) const;
     bool hasFooter() const;
     // The height the body has on each page of that area, the footer's
     // height and gap set apart.

@@ -228,7 +228,8 @@ void ReportView::paintPages(QPrinter *printer)
     if (!m_document)
         return;
     try {
-        m_document->Print(printer);
+        // Every page, whatever range the last print asked for.
+        m_document->PrintPages(printer, {});
     } catch (const std::exception &) {
         // The preview stays empty; printing and exporting report their own failures.
     }

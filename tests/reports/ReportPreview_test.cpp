@@ -273,6 +273,8 @@ TEST_F(ReportPreview, PrintToAFileTakesTheDialogsChoices)
             EXPECT_TRUE(text.contains(f)) << f.toStdString();
         for (const QString &f : c.notFooters)
             EXPECT_FALSE(text.contains(f)) << f.toStdString();
+        // The preview still shows the whole report.
+        EXPECT_EQ(view->PageCount(), view->document()->PageCount(view->printer()->pageLayout()));
     }
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
 }

@@ -10,6 +10,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "platform/Failure.h"
 
@@ -19,13 +20,24 @@
 #include "shared/ReportTexts.h"
 #include "support/PartialWrite.h"
 
-TEST(ReportDocument, AnExportThatStopsPartwayKeepsTheOldPdf)
+namespace {
+
+// A report of a few pages.
+std::unique_ptr<ReportDocument> fewPages()
 {
     QString html = QStringLiteral("<html><head><title>Ration</title></head><body><h1>Ration</h1>");
     for (int i = 1; i <= 200; ++i)
         html += QStringLiteral("<p>Line %1 of a report that takes a few pages.</p>").arg(i);
     html += QStringLiteral("</body></html>");
-    const ReportDocument document(ReportTemplate::Parse(QStringLiteral("made-up"), html), ReportData());
+    return std::make_unique<ReportDocument>(ReportTemplate::Parse(QStringLiteral("made-up"), html), ReportData());
+}
+
+} // namespace
+
+TEST(ReportDocument, AnExportThatStopsPartwayKeepsTheOldPdf)
+{
+    const auto report = fewPages();
+    const ReportDocument &document = *report;
     const QPageLayout layout = ReportDocument::DefaultPageLayout(QLocale(QLocale::English, QLocale::Canada));
 
     QTemporaryDir dir;
@@ -139,11 +151,8 @@ private:
 
 TEST(ReportDocument, APrinterThatFailsOnTheWayIsNoPrint)
 {
-    QString html = QStringLiteral("<html><body>");
-    for (int i = 1; i <= 200; ++i)
-        html += QStringLiteral("<p>Line %1 of a report that takes a few pages.</p>").arg(i);
-    html += QStringLiteral("</body></html>");
-    const ReportDocument document(ReportTemplate::Parse(QStringLiteral("made-up"), html), ReportData());
+    const auto report = fewPages();
+    const ReportDocument &document = *report;
     struct Case
     {
         const char *what;
