@@ -39,12 +39,7 @@ const TextEntry kTexts[] = {
     {ReqNotRead, "The requirement table could not be read.", "La table des besoins n'a pas pu être lue."},
 };
 
-// A failure never reads empty: a language of no table gets the default one's.
-QString text(int id)
-{
-    const QString t = clsRationFile::ResGet(id, clsGlobal().Language());
-    return t.isEmpty() ? clsRationFile::ResGet(id, QStringLiteral("French")) : t;
-}
+QString text(int id) { return TextTableGetOrFrench(kTexts, id, clsGlobal().Language()); }
 
 Feed feedOf(const clsFeedSheep &f, bool fixed, const QString &language)
 {

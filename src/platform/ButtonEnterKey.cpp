@@ -24,9 +24,10 @@ bool ButtonEnterKey::eventFilter(QObject *watched, QEvent *event)
         || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     // Push buttons only: a check box or an option button keeps Enter for its dialog.
-    auto *button = qobject_cast<QAbstractButton *>(watched);
-    if (!button || !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button))
-        || !button->hasFocus() || !button->isEnabled())
+    QAbstractButton *button = qobject_cast<QPushButton *>(watched);
+    if (!button)
+        button = qobject_cast<QToolButton *>(watched);
+    if (!button || !button->hasFocus() || !button->isEnabled())
         return false;
     // As with Space, a key held down presses once; its repeats go nowhere
     // (they would otherwise press the dialog's default button).

@@ -10,3 +10,9 @@ QString TextTableGet(std::span<const TextEntry> table, int id, const QString &la
             return QString::fromUtf8(english ? t.english : t.french);
     return {};
 }
+
+QString TextTableGetOrFrench(std::span<const TextEntry> table, int id, const QString &language)
+{
+    const QString text = TextTableGet(table, id, language);
+    return text.isEmpty() ? TextTableGet(table, id, QStringLiteral("French")) : text;
+}

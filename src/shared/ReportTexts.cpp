@@ -39,12 +39,7 @@ const TextEntry kTexts[] = {
 
 } // namespace
 
-QString Get(Id id)
-{
-    // A failure never reads empty: a language of no table gets the default one's.
-    const QString text = Get(id, clsGlobal().Language());
-    return text.isEmpty() ? Get(id, QStringLiteral("French")) : text;
-}
+QString Get(Id id) { return TextTableGetOrFrench(kTexts, id, clsGlobal().Language()); }
 
 QString Get(Id id, const QString &language) { return TextTableGet(kTexts, id, language); }
 

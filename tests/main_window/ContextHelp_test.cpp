@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <functional>
@@ -27,6 +26,7 @@
 #include "platform/HelpBrowser.h"
 #include "platform/ToolBarSet.h"
 #include "results/clsBoundaries.h"
+#include "support/Modal.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFeedDb.h"
 #include "support/TestEnv.h"
@@ -66,22 +66,7 @@ void pressF1(QWidget *window)
 // Runs 'body' on the modal dialog that 'open' brings up, then closes it.
 void whileModal(const std::function<void()> &open, const std::function<void(QWidget *)> &body)
 {
-    bool ran = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        poll.stop();
-        ran = true;
-        body(modal);
-        if (auto *d = qobject_cast<QDialog *>(modal); d && d->isVisible())
-            d->reject();
-    });
-    poll.start();
-    open();
-    EXPECT_TRUE(ran) << "no modal dialog came up";
+    EXPECT_TRUE(ruvtest::WhileModal(open, body)) << "no modal dialog came up";
 }
 
 class NoBlend : public IBlendReceiver

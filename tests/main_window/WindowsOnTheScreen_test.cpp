@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "expert/frmExpert.h"
@@ -122,13 +123,15 @@ protected:
     // size it takes on a screen with room for anything.
     QSize feedLibraryWanted(const QRect &)
     {
+        if (m_feedLibraryWanted)
+            return *m_feedLibraryWanted;
         ruvtest::ScreenArea huge({0, 0, 4000, 3000});
         forget("frmFeedLibrary");
-        const QSize size = openFeedLibrary()->size();
+        m_feedLibraryWanted = openFeedLibrary()->size();
         closeAll();
         forget("frmFeedLibrary");
         forget("frmMain");
-        return size;
+        return *m_feedLibraryWanted;
     }
 
     void closeAll()
@@ -146,6 +149,8 @@ protected:
     }
 
     std::unique_ptr<frmMain> main;
+    // The same on every screen: worked out once.
+    std::optional<QSize> m_feedLibraryWanted;
 };
 
 TEST_F(WindowsOnTheScreen, WithNothingStoredAWindowLiesWithinTheScreenCentredAtItsSizeWhereThereIsRoom)

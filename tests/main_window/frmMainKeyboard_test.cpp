@@ -17,7 +17,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -39,6 +38,7 @@
 #include "results/frmBoundaries.h"
 #include "support/EscapeInDialogs.h"
 #include "support/FeedDbSuite.h"
+#include "support/Modal.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -161,28 +161,6 @@ protected:
         QTest::keyClick(focus, key.key, key.modifiers);
     }
 
-    // Runs 'open', and 'body' once the modal dialog T it opens shows; the
-    // dialog is closed after the body if it is still open.
-    template <class T>
-    static bool whileModal(const std::function<void()> &open, const std::function<void(T *)> &body)
-    {
-        bool ran = false;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (ran || !dialog || !dialog->isVisible())
-                return;
-            ran = true;
-            body(dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        poll.start();
-        open();
-        return ran;
-    }
-
     ctlFeedSelect *feedPanel() const { return dynamic_cast<ctlFeedSelect *>(window->ctlFeed()); }
     ctlNRCGridRation *results() const { return dynamic_cast<ctlNRCGridRation *>(window->ctlResults()); }
     QAction *tool(const char *id) const { return window->Toolbar()->Tool(id); }
@@ -264,13 +242,13 @@ TEST_F(MainWindowKeys, EnterPressesTheFocusedButtonOfEachWindow)
          [&](const EnterKey &k) {
              frmFeedLibrary *library = libraryOnHay();
              focusOn(library->cmdMemo());
-             EXPECT_TRUE(whileModal<frmMemo>([&] { press(k); }, [](frmMemo *) {}));
+             EXPECT_TRUE(ruvtest::WhileModal<frmMemo>([&] { press(k); }, [](frmMemo *) {}));
          }},
         {"the memo's OK stores the memo and closes it",
          [&](const EnterKey &k) {
              frmFeedLibrary *library = libraryOnHay();
              const QString text = QStringLiteral("Coupe de juin (%1)").arg(k.name);
-             EXPECT_TRUE(whileModal<frmMemo>([&] { library->cmdMemo()->click(); },
+             EXPECT_TRUE(ruvtest::WhileModal<frmMemo>([&] { library->cmdMemo()->click(); },
                                              [&](frmMemo *memo) {
                                                  memo->txtMemo()->setPlainText(text);
                                                  focusOn(memo->cmdOK());
@@ -282,7 +260,7 @@ TEST_F(MainWindowKeys, EnterPressesTheFocusedButtonOfEachWindow)
         {"the preferences' OK stores the changes and closes the dialog",
          [&](const EnterKey &k) {
              const QString before = clsGlobal().IncludeMultiFeed();
-             EXPECT_TRUE(whileModal<frmOptions>([&] { command("Options"); },
+             EXPECT_TRUE(ruvtest::WhileModal<frmOptions>([&] { command("Options"); },
                                                 [&](frmOptions *options) {
                                                     options->findChild<QCheckBox *>("chkInclude_4")->toggle();
                                                     focusOn(options->findChild<QPushButton *>("cmdAction_1"));
@@ -296,7 +274,7 @@ TEST_F(MainWindowKeys, EnterPressesTheFocusedButtonOfEachWindow)
              closeLibrary();  // nothing pending, nothing asked before blending
              frmFeedLibrary *library = libraryOnHay();
              dialogs.clear();
-             EXPECT_TRUE(whileModal<frmBlend>([&] { library->Toolbar()->Tool("Blend")->trigger(); },
+             EXPECT_TRUE(ruvtest::WhileModal<frmBlend>([&] { library->Toolbar()->Tool("Blend")->trigger(); },
                                               [&](frmBlend *blend) {
                                                   blend->cboFeed(1)->SelectPosition(2);
                                                   blend->cboFeed_Click(1);
@@ -323,7 +301,7 @@ TEST_F(MainWindowKeys, EnterKeepsItsOwnMeaningOffTheButtons)
     ASSERT_NE(library, nullptr);
 
     // A multi-line text: a new line; the memo stays open.
-    EXPECT_TRUE(whileModal<frmMemo>([&] { library->cmdMemo()->click(); },
+    EXPECT_TRUE(ruvtest::WhileModal<frmMemo>([&] { library->cmdMemo()->click(); },
                                     [&](frmMemo *memo) {
                                         memo->txtMemo()->setPlainText("Coupe");
                                         focusOn(memo->txtMemo());
@@ -366,7 +344,7 @@ TEST_F(MainWindowKeys, EnterKeepsItsOwnMeaningOffTheButtons)
     library = libraryOnHay();
     dialogs.clear();
     dialogs.answerInput("");
-    EXPECT_TRUE(whileModal<frmBlend>([&] { library->Toolbar()->Tool("Blend")->trigger(); },
+    EXPECT_TRUE(ruvtest::WhileModal<frmBlend>([&] { library->Toolbar()->Tool("Blend")->trigger(); },
                                      [&](frmBlend *blend) {
                                          blend->cboFeed(1)->SelectPosition(2);
                                          blend->cboFeed_Click(1);
