@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QCloseEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -142,9 +144,69 @@ void addHelp(QMessageBox &box, int helpContext)
     wireHelp(help, &box, helpContext);
 }
 
+// A message box whose Escape and close box may have no answer: such a box is
+// answered by one of its buttons only (QMessageBox would take its button of
+// the reject role, Abort say, for both).
+class AnsweredBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+    bool buttonsOnly = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (buttonsOnly && e->matches(QKeySequence::Cancel))
+            return e->accept();
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (buttonsOnly)
+            return e->ignore();
+        QMessageBox::closeEvent(e);
+    }
+};
+
+struct BoxButton
+{
+    QMessageBox::StandardButton button;
+    int code;
+};
+
+// The buttons of each style, and what Escape and the close box answer:
+// Cancel where there is one, OK where it stands alone, No beside Yes alone;
+// Abort, Retry, Ignore have no such way out (0).
+struct ButtonStyle
+{
+    int style;
+    QList<BoxButton> buttons;
+    int escape;
+};
+
+const ButtonStyle &buttonStyle(int style)
+{
+    static const ButtonStyle kStyles[] = {
+        {vb::vbOKOnly, {{QMessageBox::Ok, vb::vbOK}}, vb::vbOK},
+        {vb::vbOKCancel, {{QMessageBox::Ok, vb::vbOK}, {QMessageBox::Cancel, vb::vbCancel}}, vb::vbCancel},
+        {vb::vbAbortRetryIgnore,
+         {{QMessageBox::Abort, vb::vbAbort}, {QMessageBox::Retry, vb::vbRetry}, {QMessageBox::Ignore, vb::vbIgnore}},
+         0},
+        {vb::vbYesNoCancel,
+         {{QMessageBox::Yes, vb::vbYes}, {QMessageBox::No, vb::vbNo}, {QMessageBox::Cancel, vb::vbCancel}},
+         vb::vbCancel},
+        {vb::vbYesNo, {{QMessageBox::Yes, vb::vbYes}, {QMessageBox::No, vb::vbNo}}, vb::vbNo},
+        {vb::vbRetryCancel, {{QMessageBox::Retry, vb::vbRetry}, {QMessageBox::Cancel, vb::vbCancel}}, vb::vbCancel},
+    };
+    for (const ButtonStyle &s : kStyles)
+        if (s.style == style)
+            return s;
+    return kStyles[0];
+}
+
 int showMessageBox(const QString &prompt, int buttons, const QString &title, int helpContext, QWidget *parent)
 {
-    QMessageBox box(parentOr(parent));
+    AnsweredBox box(parentOr(parent));
     box.setText(prompt);
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Ruvanta") : title);
     switch (buttons & 0x70) {
@@ -154,39 +216,31 @@ int showMessageBox(const QString &prompt, int buttons, const QString &title, int
     case vb::vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
-    struct B { QMessageBox::StandardButton b; int code; };
-    QList<B> set;
-    switch (buttons & 0x7) {
-    case vb::vbOKCancel: set = {{QMessageBox::Ok, vb::vbOK}, {QMessageBox::Cancel, vb::vbCancel}}; break;
-    case vb::vbAbortRetryIgnore:
-        set = {{QMessageBox::Abort, vb::vbAbort}, {QMessageBox::Retry, vb::vbRetry}, {QMessageBox::Ignore, vb::vbIgnore}};
-        break;
-    case vb::vbYesNoCancel:
-        set = {{QMessageBox::Yes, vb::vbYes}, {QMessageBox::No, vb::vbNo}, {QMessageBox::Cancel, vb::vbCancel}};
-        break;
-    case vb::vbYesNo: set = {{QMessageBox::Yes, vb::vbYes}, {QMessageBox::No, vb::vbNo}}; break;
-    case vb::vbRetryCancel: set = {{QMessageBox::Retry, vb::vbRetry}, {QMessageBox::Cancel, vb::vbCancel}}; break;
-    default: set = {{QMessageBox::Ok, vb::vbOK}}; break;
-    }
+    const ButtonStyle &style = buttonStyle(buttons & 0x7);
+    const QList<BoxButton> &set = style.buttons;
     QMessageBox::StandardButtons std;
-    for (const B &b : set)
-        std |= b.b;
+    for (const BoxButton &b : set)
+        std |= b.button;
     box.setStandardButtons(std);
     const int def = (buttons & 0x300) >> 8;
     if (def < set.size())
-        box.setDefaultButton(set[def].b);
-    // Escape answers Cancel where there is one, and OK in a box that has only OK.
-    for (const B &b : set)
-        if (b.code == vb::vbCancel || set.size() == 1)
-            box.setEscapeButton(b.b);
+        box.setDefaultButton(set[def].button);
+    for (const BoxButton &b : set)
+        if (b.code == style.escape)
+            box.setEscapeButton(b.button);
+    if (!style.escape) {
+        box.buttonsOnly = true;
+        // No close box on the frame, where the window manager allows.
+        box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+    }
     if (offersHelp(helpContext))
         addHelp(box, helpContext);
     if (auto *row = box.findChild<QDialogButtonBox *>())
         fitWidth(&box, row, 0);
     box.exec();
     const QAbstractButton *clicked = box.clickedButton();
-    for (const B &b : set)
-        if (clicked == box.button(b.b))
+    for (const BoxButton &b : set)
+        if (clicked == box.button(b.button))
             return b.code;
     return set.size() == 1 ? vb::vbOK : vb::vbCancel;
 }
@@ -285,14 +339,16 @@ QString QtDialogService::BrowseFolder(const QString &title, const QString &initi
     return QFileDialog::getExistingDirectory(parentOr(parent), title, initialFolder);
 }
 
-bool DialogService::ShowPrinter(QPrinter *, QWidget *) { return false; }
+bool DialogService::ShowPrinter(QPrinter *, int, QWidget *) { return false; }
 
-bool QtDialogService::ShowPrinter(QPrinter *printer, QWidget *parent)
+bool QtDialogService::ShowPrinter(QPrinter *printer, int lastPage, QWidget *parent)
 {
     if (!printer)
         return false;
     QPrintDialog dlg(printer, parentOr(parent));
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (lastPage > 0)
+        dlg.setMinMax(1, lastPage);
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
     return dlg.exec() == QDialog::Accepted;
 }

@@ -90,10 +90,11 @@ public:
     // A folder picker: the chosen folder, or empty text when cancelled.
     virtual QString BrowseFolder(const QString &title, const QString &initialFolder = {}, QWidget *parent = nullptr) = 0;
 
-    // The printer dialog: the user chooses the printer, the pages and the
-    // copies on 'printer'; true when accepted. A service that does not show
-    // printer dialogs answers "cancelled".
-    virtual bool ShowPrinter(QPrinter *printer, QWidget *parent = nullptr);
+    // The printer dialog: the user chooses the printer, the pages (offered
+    // from 1 to 'lastPage'; 0: no bound) and the copies on 'printer'; true
+    // when accepted. A service that does not show printer dialogs answers
+    // "cancelled".
+    virtual bool ShowPrinter(QPrinter *printer, int lastPage, QWidget *parent = nullptr);
 
     // Turns a classic filter ("Ruvanta files (*.rvr)|*.rvr") into Qt's form
     // ("Ruvanta files (*.rvr)"); the patterns of each pair are kept.
@@ -111,5 +112,5 @@ public:
     FileDialogResult ShowOpen(const FileDialogOptions &options) override;
     FileDialogResult ShowSave(const FileDialogOptions &options) override;
     QString BrowseFolder(const QString &title, const QString &initialFolder, QWidget *parent) override;
-    bool ShowPrinter(QPrinter *printer, QWidget *parent) override;
+    bool ShowPrinter(QPrinter *printer, int lastPage, QWidget *parent) override;
 };

@@ -162,14 +162,21 @@ void ReportDocument::PrintPages(QPagedPaintDevice *device, const QPageRanges &pa
     const auto notDrawn = [] {
         return Failure(kPrinterError, ReportTexts::Get(ReportTexts::PrinterNotDrawn), QStringLiteral("Ruvanta"));
     };
-    QPainter p;
-    if (!device || !p.begin(device))
+    if (!device)
         throw notDrawn();
     const double sx = device->logicalDpiX() / kLayoutDpi;
     const double sy = device->logicalDpiY() / kLayoutDpi;
     const QSizeF area(device->width() / sx, device->height() / sy);
     const Laid laid = layOut(area);
     const int count = int(laid.pages.size());
+    // A range of none of the report's pages would give a blank sheet, or a
+    // blank PDF page: nothing starts.
+    if (!pages.isEmpty() && pages.firstPage() > count)
+        throw Failure(NoPageInRange, ReportTexts::Get(ReportTexts::NoPageInRange).arg(count),
+                      QStringLiteral("Ruvanta"));
+    QPainter p;
+    if (!p.begin(device))
+        throw notDrawn();
 
     bool first = true;
     for (int page = 1; page <= count; ++page) {

@@ -48,10 +48,15 @@ public:
     // Pages the report takes on that page layout.
     int PageCount(const QPageLayout &layout) const;
 
+    // The failure number of a page range that holds none of the report's
+    // pages.
+    static constexpr qint32 NoPageInRange = 380;
+
     // Draws the pages on a device that is set up with its page layout; on a
     // printer only the pages of its print range. Throws Failure when the
     // device cannot be painted on or the drawing does not finish (a printer
-    // that fails on the way).
+    // that fails on the way), and NoPageInRange, before the device is begun,
+    // when the range holds none of the report's pages.
     void Print(QPagedPaintDevice *device) const;
     // The same, only the given pages (none: every page), whatever range a
     // printer holds: the preview shows the whole report.

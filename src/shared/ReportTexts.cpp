@@ -35,6 +35,8 @@ const TextEntry kTexts[] = {
      "full.",
      "« %1 » ne peut pas être écrit ; vérifiez que son dossier existe, que vous pouvez y écrire et que le disque "
      "n'est pas plein."},
+    {NoPageInRange, "Nothing was printed: the pages asked for are not in the report, which ends at page %1.",
+     "Rien n'a été imprimé : les pages demandées ne sont pas dans le rapport, qui s'arrête à la page %1."},
 };
 
 } // namespace

@@ -21,6 +21,7 @@ enum Id : int {
     FeedMissing = 8,         // %1 the feed's key
     PrinterNotDrawn = 9,
     FileNotWritten = 10,     // %1 the file's path
+    NoPageInRange = 11,      // %1 the report's last page
 };
 
 // The text in the program's language (clsGlobal::Language).

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolBar>
@@ -239,8 +240,11 @@ bool ReportView::PrintReport()
 {
     if (!m_document)
         return false;
-    if (!DialogService::instance().ShowPrinter(m_printer.get(), this))
+    if (!DialogService::instance().ShowPrinter(m_printer.get(), m_document->PageCount(m_printer->pageLayout()), this))
         return false;
+    // The dialog may have changed the page: whatever comes of the print, the
+    // preview shows what prints and what the next export writes.
+    const auto showWhatPrints = qScopeGuard([this] { m_preview->updatePreview(); });
     // Printing to a file is an export with the dialog's choices: drawn in
     // memory and written whole, so a full disk never leaves a cut or empty
     // file, nor an older one wiped.
@@ -252,14 +256,13 @@ bool ReportView::PrintReport()
         else
             m_document->ExportPdf(file, m_printer->pageLayout(), ReportDocument::PrintedPages(*m_printer));
     } catch (const Failure &f) {
-        showFailure(failureText, f.description);
+        // A range of none of the report's pages says so alone: nothing failed.
+        showFailure(f.number == ReportDocument::NoPageInRange ? 0 : failureText, f.description);
         return false;
     } catch (const std::exception &e) {
         showFailure(failureText, QString::fromLocal8Bit(e.what()));
         return false;
     }
-    // The dialog may have changed the page: the preview shows what prints.
-    m_preview->updatePreview();
     return true;
 }
 
@@ -304,7 +307,7 @@ bool ReportView::ExportPdf()
 
 void ReportView::showFailure(int textId, const QString &detail)
 {
-    DialogService::instance().MsgBox(ResGet(textId, m_language) + QStringLiteral("\n\n") + detail,
+    DialogService::instance().MsgBox(textId ? ResGet(textId, m_language) + QStringLiteral("\n\n") + detail : detail,
                                      vb::vbOKOnly | vb::vbExclamation, clsGlobal::AppName(), this);
 }
 

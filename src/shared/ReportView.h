@@ -72,6 +72,7 @@ private:
     void paintPages(QPrinter *printer);
     void refreshControls();
     void applyZoomText();
+    // The failure's text (none: 0) above what went wrong.
     void showFailure(int textId, const QString &detail);
     QString proposedFileName() const;
 

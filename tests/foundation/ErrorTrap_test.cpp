@@ -1,11 +1,17 @@
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
 
 #include "foundation/ErrorTrap.h"
 #include "foundation/mdlMain.h"
+#include "support/Modal.h"
 #include "support/ScriptedDialogs.h"
 
 using ruvtest::ScriptedDialogs;
@@ -175,6 +181,47 @@ TEST_F(ErrorTrapTest, AbortBeforeAnyMainWindowClosesTheSplash)
     EXPECT_THROW(mdlMain::AbortApplication(), Aborted);
     EXPECT_EQ(log, QStringList{"frmSplashSheep:"});
     delete splash;
+}
+
+// The failure box as Qt shows it: Escape and the close box, whether the
+// program or the window system closes it, leave it open (Abort would end the
+// program and lose an unsaved ration); only its buttons answer, and Enter
+// presses the default, Abort.
+TEST(ErrorBox, OnlyItsButtonsAnswerIt)
+{
+    const auto click = [](QMessageBox::StandardButton b) {
+        return [b](QMessageBox *box) { box->button(b)->click(); };
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(QMessageBox *)> answer;
+        int expected;
+    } cases[] = {
+        {"Enter", [](QMessageBox *box) { QTest::keyClick(box->windowHandle(), Qt::Key_Return); }, vb::vbAbort},
+        {"Abort", click(QMessageBox::Abort), vb::vbAbort},
+        {"Retry", click(QMessageBox::Retry), vb::vbRetry},
+        {"Ignore", click(QMessageBox::Ignore), vb::vbIgnore},
+    };
+    Failure::setCurrent(Failure(28, "No space left on device", "Ruvanta"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        int answer = 0;
+        const bool shown = ruvtest::WhileModal<QMessageBox>(
+            [&] { answer = mdlMain::ReportError("frmMain", "SaveAs"); },
+            [&](QMessageBox *box) {
+                EXPECT_FALSE(box->windowFlags() & Qt::WindowCloseButtonHint);
+                QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+                EXPECT_TRUE(box->isVisible()) << "Escape";
+                EXPECT_FALSE(box->close());
+                EXPECT_FALSE(box->windowHandle()->close());
+                EXPECT_TRUE(box->isVisible()) << "the close box";
+                c.answer(box);
+                EXPECT_FALSE(box->isVisible());
+            });
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(answer, c.expected);
+    }
 }
 
 } // namespace

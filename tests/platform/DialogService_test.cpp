@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 
 #include "platform/DialogService.h"
+#include "support/Modal.h"
 #include "support/ScriptedDialogs.h"
 
 TEST(DialogService, ClassicFiltersBecomeQtFilters)
@@ -119,5 +123,35 @@ TEST(DialogService, BoxesAreWideEnoughForTheirTitleAndProposedTextWithinTheScree
                        EXPECT_LE(box->width(), screen);
                    });
         EXPECT_EQ(code, vb::vbCancel);
+    }
+}
+
+// Escape and the close box answer a box that has a way out: its Cancel, its
+// OK where it stands alone, No beside Yes.
+TEST(DialogService, EscapeAndTheCloseBoxAnswerWhereABoxHasAWayOut)
+{
+    const struct
+    {
+        int buttons;
+        int escape;
+    } cases[] = {
+        {vb::vbOKOnly, vb::vbOK},         {vb::vbOKCancel, vb::vbCancel}, {vb::vbYesNoCancel, vb::vbCancel},
+        {vb::vbYesNo, vb::vbNo},          {vb::vbRetryCancel, vb::vbCancel},
+    };
+    QtDialogService service;
+    for (const auto &c : cases) {
+        for (const bool byEscape : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "buttons " << c.buttons << (byEscape ? ", Escape" : ", close box"));
+            int answer = 0;
+            EXPECT_TRUE(ruvtest::WhileModal<QMessageBox>([&] { answer = service.MsgBox("Go on?", c.buttons, "Ruvanta", nullptr); },
+                                                         [&](QMessageBox *box) {
+                                                             if (byEscape)
+                                                                 QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
+                                                             else
+                                                                 EXPECT_TRUE(box->windowHandle()->close());
+                                                             EXPECT_FALSE(box->isVisible());
+                                                         }));
+            EXPECT_EQ(answer, c.escape);
+        }
     }
 }

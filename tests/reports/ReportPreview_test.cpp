@@ -59,6 +59,29 @@ protected:
         engine.setRation(r);
         engine.Preview();
     }
+
+    // The preview of a report of several pages, on A4 portrait: a ration of
+    // many feed lines.
+    static ReportView *previewOfSeveralPages()
+    {
+        auto r = ration(ewe(), {}, {});
+        for (int i = 1; i <= 90; ++i)
+            r->FixFeeds()->Add(QStringLiteral("Mineral%1").arg(i), feed(i, "Mineral", 0.01, 99, 0.1, 0, 0.01));
+        preview(r);
+        ReportView *view = frmPrintPreview::Current()->CRPreview();
+        view->printer()->setPageLayout(ReportDocument::DefaultPageLayout(QLocale(QLocale::French, QLocale::France)));
+        return view;
+    }
+
+    // An older PDF of other content.
+    static QByteArray olderPdf(const QString &path)
+    {
+        const ReportDocument older(
+            ReportTemplate::Parse(QStringLiteral("older"), QStringLiteral("<p>An older report</p>")), ReportData());
+        older.ExportPdf(path, ReportDocument::DefaultPageLayout());
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 };
 
 TEST_F(ReportPreview, CaptionFollowsTheLanguage)
@@ -220,13 +243,8 @@ TEST_F(ReportPreview, PrintThroughThePrinterDialog)
 // in its orientation, as the report prints them.
 TEST_F(ReportPreview, PrintToAFileTakesTheDialogsChoices)
 {
-    auto r = ration(ewe(), {}, {});
-    for (int i = 1; i <= 90; ++i)
-        r->FixFeeds()->Add(QStringLiteral("Mineral%1").arg(i), feed(i, "Mineral", 0.01, 99, 0.1, 0, 0.01));
-    preview(r);
-    ReportView *view = frmPrintPreview::Current()->CRPreview();
-    const QPageLayout a4 = ReportDocument::DefaultPageLayout(QLocale(QLocale::French, QLocale::France));
-    view->printer()->setPageLayout(a4);
+    ReportView *view = previewOfSeveralPages();
+    const QPageLayout a4 = view->printer()->pageLayout();
     const int pages = view->document()->PageCount(a4);
     ASSERT_GE(pages, 3);
     const QPageLayout letterLandscape(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(15, 12, 15, 10),
@@ -292,13 +310,8 @@ TEST_F(ReportPreview, PrintToAFileThatStopsPartwayKeepsTheOlderPdf)
     dialogs.answerPrinter(printed);
     ASSERT_TRUE(view->PrintReport());
     const qint64 size = QFileInfo(printed).size();
-    const ReportDocument older(ReportTemplate::Parse(QStringLiteral("older"), QStringLiteral("<p>An older report</p>")),
-                               ReportData());
     const QString olderPdf = probe.filePath("older.pdf");
-    older.ExportPdf(olderPdf, ReportDocument::DefaultPageLayout());
-    QFile olderFile(olderPdf);
-    ASSERT_TRUE(olderFile.open(QIODevice::ReadOnly));
-    const QByteArray olderBytes = olderFile.readAll();
+    const QByteArray olderBytes = ReportPreview::olderPdf(olderPdf);
     ASSERT_TRUE(olderBytes.startsWith("%PDF"));
 
     for (const bool overOlder : {false, true}) {
@@ -339,6 +352,85 @@ TEST_F(ReportPreview, PrintToAFileThatStopsPartwayKeepsTheOlderPdf)
                       (c.written || overOlder) ? QStringList{"p4.pdf"} : QStringList{});
         }
     }
+}
+
+// The printer dialog offers the report's own pages. A range that still holds
+// none of them (the paper changed in the same dialog, say) prints nothing and
+// says why in the screen's language: no file, or the older one byte for byte.
+// A range partly past the end prints the pages that exist.
+TEST_F(ReportPreview, APageRangeIsHeldToTheReportsPages)
+{
+    ReportView *view = previewOfSeveralPages();
+    const int pages = view->document()->PageCount(view->printer()->pageLayout());
+    ASSERT_GE(pages, 3);
+    const struct
+    {
+        const char *what;
+        const char *language;
+        int from, to;
+        bool overOlder;
+        int printed;  // pages in the file; 0: nothing printed
+    } cases[] = {
+        {"past the end, a new name", "English", pages + 1, pages + 1, false, 0},
+        {"past the end, over an older PDF", "French", pages + 2, pages + 9, true, 0},
+        {"partly past the end", "French", pages - 1, pages + 9, false, 2},
+        {"within", "English", 2, 2, false, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString language = QString::fromLatin1(c.language);
+        clsGlobal().setLanguage(language);
+        view->setLanguage(language);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("range.pdf");
+        const QByteArray older = c.overOlder ? olderPdf(target) : QByteArray();
+        dialogs.clear();
+        dialogs.answerPrinter(target, [&c](QPrinter &p) {
+            p.setPrintRange(QPrinter::PageRange);
+            p.setFromTo(c.from, c.to);
+        });
+        if (!c.printed)
+            dialogs.answerMsgBox(vb::vbOK);
+        EXPECT_EQ(view->PrintReport(), c.printed > 0);
+        const auto printerDialogs = dialogs.callsOf(ruvtest::ScriptedDialogs::Kind::Printer);
+        ASSERT_EQ(printerDialogs.size(), 1u);
+        EXPECT_EQ(printerDialogs[0].lastPage, pages);
+        if (c.printed) {
+            EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+            EXPECT_EQ(pdfInfo(target, "Pages").toInt(), c.printed);
+            continue;
+        }
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0].toStdString(),
+                  ReportTexts::Get(ReportTexts::NoPageInRange, language).arg(pages).toStdString());
+        QFile f(target);
+        if (c.overOlder)
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == older) << "the older PDF, byte for byte";
+        EXPECT_EQ(ruvtest::PartialWrite::Entries(dir.path()), c.overOlder ? QStringList{"range.pdf"} : QStringList{});
+    }
+}
+
+// Once the printer dialog is accepted, the preview shows the page it set,
+// even when the print then fails: the preview and the next export agree.
+TEST_F(ReportPreview, AfterAFailedPrintThePreviewShowsWhatPrints)
+{
+    ReportView *view = previewOfSeveralPages();
+    const QPageLayout portrait = view->printer()->pageLayout();
+    QPageLayout landscape = portrait;
+    landscape.setOrientation(QPageLayout::Landscape);
+    ASSERT_NE(view->document()->PageCount(landscape), view->document()->PageCount(portrait));
+    QTemporaryDir dir;
+    dialogs.answerPrinter(dir.filePath("no-such-folder/p.pdf"), [&](QPrinter &p) { p.setPageLayout(landscape); })
+        .answerMsgBox(vb::vbOK);
+    EXPECT_FALSE(view->PrintReport());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(view->previewWidget()->orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(view->PageCount(), view->document()->PageCount(landscape));
+    const QString exported = dir.filePath("exported.pdf");
+    dialogs.answerSave(exported);
+    ASSERT_TRUE(view->ExportPdf());
+    EXPECT_EQ(pdfInfo(exported, "Pages").toInt(), view->PageCount());
+    EXPECT_TRUE(pdfInfo(exported, "Page size").startsWith("842 x 595")) << pdfInfo(exported, "Page size").toStdString();
 }
 
 // An export that cannot be written says so once and leaves no file.

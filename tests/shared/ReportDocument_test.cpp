@@ -79,6 +79,7 @@ public:
 
     explicit FailingPrinter(Fault fault) : m_print(fault), m_paint(m_print) { setEngines(&m_print, &m_paint); }
     int pagesStarted() const { return m_print.pages; }
+    bool begun() const { return m_print.begun; }
 
 private:
     struct PrintEngine : QPrintEngine
@@ -118,6 +119,7 @@ private:
 
         Fault fault;
         QPrinter::PrinterState state = QPrinter::Idle;
+        bool begun = false;
         int pages = 1;
         QHash<PrintEnginePropertyKey, QVariant> props;
     };
@@ -126,6 +128,7 @@ private:
         explicit PaintEngine(PrintEngine &job) : QPaintEngine(AllFeatures), job(job) {}
         bool begin(QPaintDevice *) override
         {
+            job.begun = true;
             job.state = QPrinter::Active;
             return true;
         }
@@ -180,5 +183,45 @@ TEST(ReportDocument, APrinterThatFailsOnTheWayIsNoPrint)
                   (c.fault == FailingPrinter::Fault::None ? QStringLiteral("printed") : failed).toStdString());
         if (c.fault == FailingPrinter::Fault::None)
             EXPECT_EQ(printer.pagesStarted(), pages);
+    }
+}
+
+// A printer's range is held to the report's pages: a range of none of them
+// starts no job (it would give a blank sheet) and says why; one that runs past
+// the end prints the pages that exist.
+TEST(ReportDocument, APrintRangeIsHeldToTheReportsPages)
+{
+    const auto report = fewPages();
+    const int pages = report->PageCount(FailingPrinter(FailingPrinter::Fault::None).pageLayout());
+    ASSERT_GE(pages, 2);
+    const struct
+    {
+        const char *what;
+        int from, to;
+        int printed;  // pages printed; 0: nothing, no job begun
+    } cases[] = {
+        {"past the end", pages + 1, pages + 4, 0},
+        {"partly past the end", pages, pages + 4, 1},
+        {"within", 1, 2, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FailingPrinter printer(FailingPrinter::Fault::None);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(c.from, c.to);
+        QString outcome = QStringLiteral("printed");
+        try {
+            report->Print(&printer);
+        } catch (const Failure &f) {
+            outcome = QStringLiteral("%1 %2").arg(f.number).arg(f.description);
+        }
+        if (c.printed) {
+            EXPECT_EQ(outcome.toStdString(), "printed");
+            EXPECT_EQ(printer.pagesStarted(), c.printed);
+        } else {
+            EXPECT_EQ(outcome.toStdString(),
+                      QStringLiteral("380 %1").arg(ReportTexts::Get(ReportTexts::NoPageInRange).arg(pages)).toStdString());
+            EXPECT_FALSE(printer.begun());
+        }
     }
 }

@@ -161,9 +161,9 @@ QString ScriptedDialogs::BrowseFolder(const QString &title, const QString &, QWi
     return a;
 }
 
-bool ScriptedDialogs::ShowPrinter(QPrinter *printer, QWidget *)
+bool ScriptedDialogs::ShowPrinter(QPrinter *printer, int lastPage, QWidget *)
 {
-    m_calls.push_back(Call{Kind::Printer, QString(), QString(), 0, {}});
+    m_calls.push_back(Call{Kind::Printer, QString(), QString(), 0, {}, {}, 0, lastPage});
     if (m_printer.empty()) {
         ADD_FAILURE() << "Unscripted printer dialog";
         return false;

@@ -27,6 +27,7 @@ public:
         FileDialogOptions file;
         QString defaultText;  // an input box's preset answer
         int helpContext = 0;  // a message box's help context (0: no Help button)
+        int lastPage = 0;     // the last page a printer dialog offers (0: no bound)
     };
 
     ScriptedDialogs();
@@ -66,7 +67,7 @@ public:
     FileDialogResult ShowOpen(const FileDialogOptions &options) override;
     FileDialogResult ShowSave(const FileDialogOptions &options) override;
     QString BrowseFolder(const QString &title, const QString &initialFolder, QWidget *parent) override;
-    bool ShowPrinter(QPrinter *printer, QWidget *parent) override;
+    bool ShowPrinter(QPrinter *printer, int lastPage, QWidget *parent) override;
 
 private:
     FileDialogResult file(Kind kind, std::deque<QString> &queue, const FileDialogOptions &options);
