@@ -3,13 +3,13 @@
 #include "platform/ContextHelp.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QKeyEvent>
-#include <QCloseEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
