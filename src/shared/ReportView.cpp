@@ -240,7 +240,8 @@ bool ReportView::PrintReport()
 {
     if (!m_document)
         return false;
-    if (!DialogService::instance().ShowPrinter(m_printer.get(), m_document->PageCount(m_printer->pageLayout()), this))
+    // The dialog offers the pages the preview shows, laid out on the printer's page.
+    if (!DialogService::instance().ShowPrinter(m_printer.get(), PageCount(), this))
         return false;
     // The dialog may have changed the page: whatever comes of the print, the
     // preview shows what prints and what the next export writes.
